@@ -7,10 +7,13 @@ std::size_t ReceiveBuffer::unread() const {
     return (fill_ + Size - read_) % Size;
 }
 
-std::size_t ReceiveBuffer::append(std::span<const std::uint8_t> bytes) {
+std::size_t ReceiveBuffer::append(std::span<const std::uint8_t> bytes, const Arrival& readAt) {
     const std::size_t taken = std::min(bytes.size(), freeSpace());
+    const auto size = static_cast<std::int64_t>(taken);
     for (std::size_t i = 0; i < taken; ++i) {
         bytes_[fill_] = bytes[i];
+        times_[fill_] = arrival::ofByte(readAt, static_cast<std::int64_t>(i), size);
+        pieceSizes_[fill_] = i == 0 ? static_cast<std::uint16_t>(taken) : 0;
         fill_ = (fill_ + 1) % Size;
     }
     if (taken > 0 && fill_ == read_) full_ = true;
@@ -19,6 +22,11 @@ std::size_t ReceiveBuffer::append(std::span<const std::uint8_t> bytes) {
 
 std::uint8_t ReceiveBuffer::peek(std::size_t offset) const {
     return bytes_[(read_ + offset) % Size];
+}
+
+ReceiveBuffer::Stamped ReceiveBuffer::peekStamped(std::size_t offset) const {
+    const std::size_t at = (read_ + offset) % Size;
+    return {bytes_[at], times_[at], pieceSizes_[at]};
 }
 
 void ReceiveBuffer::consume(std::size_t count) {

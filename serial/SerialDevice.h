@@ -7,6 +7,7 @@
 // takeLineErrors, lostBytes and modemLines from its dispatching thread (modemLines also from the UI
 // thread); write from its transmitting thread; wake, cancel and discardInput from any thread.
 // An implementation must let these overlap. Failures are thrown as AppError.
+#include "link/arrival.h"
 #include "serial/LineSettings.h"
 
 #include <QString>
@@ -56,6 +57,9 @@ class SerialDevice {
 
     // Moves the bytes that are waiting into `into` without blocking; returns how many.
     virtual std::size_t readAvailable(std::span<std::uint8_t> into) = 0;
+    // When the bytes of the last readAvailable came: the moment it returned, on both clocks. A
+    // scripted line may say when its pieces came instead.
+    virtual Arrival lastReadTime() { return arrival::now(); }
     // Hands all of `bytes` to the device and returns once it has taken them (or cancel()).
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
     virtual void discardInput() = 0;

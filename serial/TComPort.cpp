@@ -115,15 +115,20 @@ void TComPort::setOpen(bool open) {
 }
 
 std::uint8_t TComPort::ReadByte() {
+    return ReadStamped().value;
+}
+
+TComPort::ReceivedByte TComPort::ReadStamped() {
     if (!d->open) throw comerr::error(comerr::NotOpen);
     bool wasFull = false;
-    std::uint8_t byte = 0;
+    ReceivedByte byte;
     {
         const std::lock_guard lock(d->rxMutex);
         auto& h = d->handler;
         const std::size_t offset = h.active ? h.consumed : 0;
         if (h.discardAll || offset >= d->rx.unread()) throw comerr::error(comerr::BufferEmpty);
-        byte = d->rx.peek(offset);
+        const ReceiveBuffer::Stamped stamped = d->rx.peekStamped(offset);
+        byte = {stamped.value, stamped.at, stamped.pieceSize};
         if (h.active) {
             ++h.consumed;
         } else {

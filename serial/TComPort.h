@@ -8,8 +8,11 @@
 //    object). The back end (SerialDevice) is reached from all four threads; see SerialDevice.h.
 //  - TComThread waits for line events of the device and hands each batch to TDispThread,
 //    waiting until it has been taken in.
-//  - TDispThread takes received bytes into ReceiveBuffer, re-reads the modem lines, checks the
-//    watches and raises the events. It wakes on a batch or after 50 ms of quiet.
+//  - TDispThread takes received bytes into ReceiveBuffer, stamping each piece it reads with the
+//    moment the read returned (SerialDevice::lastReadTime), re-reads the modem lines, checks the
+//    watches and raises the events. It wakes on a batch or after 50 ms of quiet. The stamps
+//    travel with the bytes, so the time a handler reads (ReadStamped) is when the byte came, not
+//    when the user-interface thread got to it.
 //  - TOutThread hands the bytes of TransmitRing to the device, one run at a time.
 //  - OnTriggerAvail and OnTriggerModemStatus are raised on the user-interface thread, one at a
 //    time: TDispThread posts the event and waits (at most 3000 ms) until the handler returns,
@@ -21,6 +24,7 @@
 //    applied to the device and the record of a vanished device. No thread holds two of them.
 //  - Closing stops the threads and, while waiting for them, runs any event still outstanding on
 //    the user-interface thread, so a close never waits on the thread that has to run the handler.
+#include "link/arrival.h"
 #include "serial/AppError.h"
 #include "serial/LineSettings.h"
 
@@ -72,6 +76,14 @@ class TComPort : public QObject {
 
     // Operations.
     std::uint8_t ReadByte();
+    // As ReadByte, with the moment the byte came (estimated from the piece it was read in) and,
+    // on the first byte of a piece, the piece's size.
+    struct ReceivedByte {
+        std::uint8_t value = 0;
+        Arrival at;
+        std::uint16_t pieceSize = 0;
+    };
+    ReceivedByte ReadStamped();
     void DiscardInput();
     void WriteBytes(const QByteArray& bytes);
     bool DsrOn();

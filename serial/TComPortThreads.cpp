@@ -147,8 +147,11 @@ void TComPort::Impl::takeBytes() {
         const std::size_t n =
             dev->readAvailable(std::span(chunk).first(std::min(room, chunk.size())));
         if (n == 0) return;
+        // Stamped here, where the bytes arrive, so that a held-up user-interface thread changes
+        // no time.
+        const Arrival readAt = dev->lastReadTime();
         const std::lock_guard lock(rxMutex);
-        rx.append(std::span(chunk).first(n));
+        rx.append(std::span(chunk).first(n), readAt);
         received += n;
     }
 }

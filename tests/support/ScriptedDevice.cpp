@@ -20,6 +20,15 @@ void ScriptedLine::feed(const QByteArray& bytes) {
     changed.notify_all();
 }
 
+void ScriptedLine::feedAt(const QByteArray& bytes, const Arrival& readAt) {
+    {
+        const std::lock_guard lock(m);
+        input.append(bytes.constData(), bytes.size());
+        stampedPieces.emplace_back(input.size(), readAt);
+    }
+    changed.notify_all();
+}
+
 QByteArray ScriptedLine::takeWritten() {
     const std::lock_guard lock(m);
     QByteArray out;
@@ -180,10 +189,24 @@ class ScriptedDevice : public SerialDevice {
     std::size_t readAvailable(std::span<std::uint8_t> into) override {
         const std::lock_guard lock(line_->m);
         failIfGone();
-        const auto n = std::min(into.size(), static_cast<std::size_t>(line_->input.size()));
+        auto& pieces = line_->stampedPieces;
+        std::size_t n = std::min(into.size(), static_cast<std::size_t>(line_->input.size()));
+        line_->lastRead.reset();
+        if (!pieces.empty()) {
+            // A stamped piece is handed on whole and alone, with its own time.
+            n = std::min(n, static_cast<std::size_t>(pieces.front().first));
+            line_->lastRead = pieces.front().second;
+        }
         std::copy_n(line_->input.constData(), n, reinterpret_cast<char*>(into.data()));
         line_->input.remove(0, static_cast<qsizetype>(n));
+        for (auto& piece : pieces) piece.first -= static_cast<qsizetype>(n);
+        while (!pieces.empty() && pieces.front().first <= 0) pieces.pop_front();
         return n;
+    }
+
+    Arrival lastReadTime() override {
+        const std::lock_guard lock(line_->m);
+        return line_->lastRead.value_or(arrival::now());
     }
 
     void write(std::span<const std::uint8_t> bytes) override {
@@ -199,6 +222,7 @@ class ScriptedDevice : public SerialDevice {
     void discardInput() override {
         const std::lock_guard lock(line_->m);
         line_->input.clear();
+        line_->stampedPieces.clear();
     }
 
     unsigned takeLineErrors() override { return 0; }

@@ -9,12 +9,18 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 struct ScriptedLine {
     void feed(const QByteArray& bytes);  // bytes arriving on the line (as the far side sends)
-    QByteArray takeWritten();            // bytes the component has put on the line so far (cleared)
+    // Bytes the device hands on as one piece that came at `readAt`: the component stamps them
+    // with it instead of the clock, so that a test says when each byte came.
+    void feedAt(const QByteArray& bytes, const Arrival& readAt);
+    QByteArray takeWritten();  // bytes the component has put on the line so far (cleared)
     void setModemLines(
         std::uint8_t states);  // CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80; raises a modem event
     int failOpenWith = 0;      // errno to fail the next open with (0 = succeed)
@@ -40,6 +46,9 @@ struct ScriptedLine {
     mutable std::mutex m;
     std::condition_variable changed;
     QByteArray input;
+    // Pieces fed with a time: where each ends in `input`, and when it came; the last read's time.
+    std::deque<std::pair<qsizetype, Arrival>> stampedPieces;
+    std::optional<Arrival> lastRead;
     std::size_t queueLimit = 0;
     std::uint64_t overruns = 0;
     QByteArray written;

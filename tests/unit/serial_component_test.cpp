@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,37 @@ TEST_F(ScriptedPort, BytesArriveInOneEventWhoseCountMatches) {
     ASSERT_EQ(counts.size(), 1u);
     EXPECT_EQ(counts[0], 3);
     EXPECT_EQ(got, QByteArray::fromHex("200121"));
+}
+
+// The moment a byte came is taken where it is read off the device, not when the user-interface
+// thread gets to it: a handler held up for a while still reads the time the bytes came, each one
+// character time (286 us) after the one before it, the last at the read.
+TEST_F(ScriptedPort, BytesKeepTheTimeTheyWereReadHoweverLateTheHandlerRuns) {
+    std::vector<TComPort::ReceivedByte> got;
+    port.OnTriggerAvail = [&](TComPort* cp, std::uint16_t count) {
+        for (int i = 0; i < count; ++i) got.push_back(cp->ReadStamped());
+    };
+    port.setOpen(true);
+    const Arrival before = arrival::now();
+    line->feed(QByteArray::fromHex("200121"));
+    // No events are processed here, so the handler cannot run while the reading side takes
+    // the bytes in.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangGuardMs);
+    while (port.stats().received < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Arrival read = arrival::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the hold-up
+    ASSERT_TRUE(waitFor([&] { return got.size() == 3; }));
+    const Arrival last = got[2].at;
+    EXPECT_GE(last.monoUs, before.monoUs);
+    EXPECT_LE(last.monoUs, read.monoUs) << "stamped after the hold-up";
+    EXPECT_LE(std::abs((last.wallUs - last.monoUs) - (read.wallUs - read.monoUs)), 50'000)
+        << "both clocks name the same moment";
+    EXPECT_EQ(got[1].at, last.earlierBy(286));
+    EXPECT_EQ(got[0].at, last.earlierBy(572));
+    EXPECT_EQ(got[0].pieceSize, 3);
+    EXPECT_EQ(got[1].pieceSize, 0);
+    EXPECT_EQ(got[2].pieceSize, 0);
 }
 
 TEST_F(ScriptedPort, AFailingDataHandlerIsShownAndTheNextArrivalStillComes) {

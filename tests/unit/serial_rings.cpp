@@ -25,7 +25,7 @@ std::vector<std::uint8_t> pattern(std::size_t n) {
 TEST(ReceiveBuffer, AFullRingIsToldFromAnEmptyOne) {
     ReceiveBuffer rx;
     const auto bytes = pattern(ReceiveBuffer::Size);
-    EXPECT_EQ(rx.append(bytes), ReceiveBuffer::Size);
+    EXPECT_EQ(rx.append(bytes, {}), ReceiveBuffer::Size);
     EXPECT_TRUE(rx.full());
     EXPECT_EQ(rx.unread(), ReceiveBuffer::Size);
     EXPECT_EQ(rx.freeSpace(), 0u);
@@ -37,30 +37,49 @@ TEST(ReceiveBuffer, AFullRingIsToldFromAnEmptyOne) {
 TEST(ReceiveBuffer, TakesOnlyWhatFitsAndLeavesTheRest) {
     ReceiveBuffer rx;
     const auto first = pattern(8000);
-    rx.append(first);
+    rx.append(first, {});
     const auto more = pattern(500);
-    EXPECT_EQ(rx.append(more), 192u);
+    EXPECT_EQ(rx.append(more, {}), 192u);
     EXPECT_TRUE(rx.full());
-    EXPECT_EQ(rx.append(more), 0u);
+    EXPECT_EQ(rx.append(more, {}), 0u);
 }
 
-TEST(ReceiveBuffer, WrapsAtItsEndInRandomSplitsWithoutLosingOrder) {
+// Each byte keeps the moment of its piece's read, less one character time for every byte that
+// came after it in the piece (286 us at 38400 baud, 11 bits), and a piece's first byte its size.
+TEST(ReceiveBuffer, WrapsAtItsEndInRandomSplitsWithoutLosingOrderOrTimes) {
     ReceiveBuffer rx;
     std::mt19937 random(2024);
     std::vector<std::uint8_t> sent;
     std::vector<std::uint8_t> got;
+    std::vector<ReceiveBuffer::Stamped> sentStamps;
+    std::vector<ReceiveBuffer::Stamped> gotStamps;
     for (int round = 0; round < 400; ++round) {
         const auto chunk = pattern(std::uniform_int_distribution<std::size_t>(1, 300)(random));
-        const std::size_t taken = rx.append(chunk);
+        const Arrival readAt{1'000'000 + round * 100'000, 1'700'000'000'000'000 + round * 100'000};
+        const std::size_t taken = rx.append(chunk, readAt);
         sent.insert(sent.end(), chunk.begin(), chunk.begin() + static_cast<long>(taken));
+        for (std::size_t i = 0; i < taken; ++i) {
+            const std::int64_t after = static_cast<std::int64_t>(taken - 1 - i) * 286458 / 1000;
+            sentStamps.push_back({chunk[i], readAt.earlierBy(after),
+                                  static_cast<std::uint16_t>(i == 0 ? taken : 0)});
+        }
         const std::size_t n = std::uniform_int_distribution<std::size_t>(0, rx.unread())(random);
-        for (std::size_t i = 0; i < n; ++i) got.push_back(rx.peek(i));
+        for (std::size_t i = 0; i < n; ++i) {
+            got.push_back(rx.peek(i));
+            gotStamps.push_back(rx.peekStamped(i));
+        }
         rx.consume(n);
     }
+    for (std::size_t i = 0; i < rx.unread(); ++i) gotStamps.push_back(rx.peekStamped(i));
     const auto rest = drain(rx);
     got.insert(got.end(), rest.begin(), rest.end());
     EXPECT_GT(sent.size(), ReceiveBuffer::Size * 3) << "the ring wrapped several times";
     EXPECT_EQ(got, sent);
+    ASSERT_EQ(gotStamps.size(), sentStamps.size());
+    for (std::size_t i = 0; i < sentStamps.size(); ++i) {
+        ASSERT_EQ(gotStamps[i].at, sentStamps[i].at) << "byte " << i;
+        ASSERT_EQ(gotStamps[i].pieceSize, sentStamps[i].pieceSize) << "byte " << i;
+    }
 }
 
 TEST(ReceiveBuffer, FedOneByteAtATimeReadsBackTheSame) {
@@ -68,7 +87,7 @@ TEST(ReceiveBuffer, FedOneByteAtATimeReadsBackTheSame) {
     const auto bytes = pattern(ReceiveBuffer::Size + 100);
     std::vector<std::uint8_t> got;
     for (const std::uint8_t b : bytes) {
-        ASSERT_EQ(rx.append(std::span(&b, 1)), 1u);
+        ASSERT_EQ(rx.append(std::span(&b, 1), {}), 1u);
         got.push_back(rx.peek(0));
         rx.consume(1);
     }
