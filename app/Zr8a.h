@@ -11,6 +11,7 @@
 #include "decode/tallyreference.h"
 #include "link/frame.h"
 #include "link/parsedframe.h"
+#include "link/receivedframe.h"
 #include "link/ring.h"
 #include "serial/TComPort.h"
 #include "trace/TraceSession.h"
@@ -22,7 +23,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace chart {
 class SyncHistory;
@@ -115,7 +118,11 @@ class Tzr8f : public QWidget {
     int LastKey = 0;
     std::uint16_t ModemWatch = 0;
 
-    ring::Receiver Rx;   // the receive ring and the last frame cut (link/receive.cpp)
+    ring::Receiver Rx;  // the receive ring and the last frame cut (link/receive.cpp)
+    // Consumers of every good frame after dispatch (the sync chart's history, the timing model),
+    // and of every piece the component read (its size, and when its last byte came).
+    std::vector<std::function<void(const ReceivedFrame&)>> FrameTaps;
+    std::vector<std::function<void(std::uint16_t size, const Arrival& readAt)>> PieceTaps;
     ParsedFrame Parsed;  // what dispatch and the decoders make of that frame (link/dispatch.cpp)
 
     // Status decoders (decode/).
@@ -138,7 +145,7 @@ class Tzr8f : public QWidget {
     // Sync chart (app/syncchart.cpp): every machine's sync error and offset, taken from every
     // good frame whether or not the window is shown; the window is made when first opened.
     std::unique_ptr<chart::SyncHistory> SyncHistory;
-    QElapsedTimer SyncClock;
+    Arrival SyncStart;  // the chart's times count from here
     chart::SyncChartWindow* SyncChart = nullptr;
 
     // ---- Start-up and main window (app/) -----------------------------------------------------
@@ -157,6 +164,7 @@ class Tzr8f : public QWidget {
 
     // ---- Receive ring (link/receive.cpp) -----------------------------------------------------
     void serialTriggerAvail(TComPort* CP, std::uint16_t Count);
+    void dispatchframe(const ReceivedFrame& f);
     void clearrx();
 
     // ---- Dispatch and raw-traffic grids (link/dispatch.cpp, link/grids.cpp) ------------------
@@ -215,9 +223,9 @@ class Tzr8f : public QWidget {
     bool traceCmdOn() const;  // ledt visible
 
     // ---- Sync chart (app/syncchart.cpp) ------------------------------------------------------
-    void chartfeed();    // the current received frame into the chart's history
-    void chartshow();    // opens the chart window
-    void charttoggle();  // opens it, or closes it when it is shown
+    void chartfeed(const ReceivedFrame& f);  // a good frame into the chart's history
+    void chartshow();                        // opens the chart window
+    void charttoggle();                      // opens it, or closes it when it is shown
 
     // ---- Sending, polling, reply supervision (control/sending.cpp) ---------------------------
     void sendcmd();

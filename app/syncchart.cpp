@@ -34,13 +34,15 @@ class DoubleClickWatch : public QObject {
 
 void Tzr8f::buildSyncChart() {
     SyncHistory = std::make_unique<chart::SyncHistory>();
-    SyncClock.start();
+    SyncStart = arrival::now();
+    FrameTaps.emplace_back([this](const ReceivedFrame& f) { chartfeed(f); });
     new DoubleClickWatch(SyncError, [this] { chartshow(); });
 }
 
-// One decode of a few bytes and a store into a ring that was sized at start-up.
-void Tzr8f::chartfeed() {
-    SyncHistory->take(Rx.frame, Rx.length, SyncClock.elapsed());
+// One decode of a few bytes and a store into a ring that was sized at start-up; the sample's
+// time is when the frame's last byte came, in milliseconds since start.
+void Tzr8f::chartfeed(const ReceivedFrame& f) {
+    SyncHistory->take(f.bytes, f.length, (f.last.monoUs - SyncStart.monoUs) / 1000);
 }
 
 void Tzr8f::chartshow() {

@@ -33,23 +33,36 @@ void showBytesLost(Tzr8f& w) {
 
 // Every byte the component announces is read, however many piled up while this thread was held
 // up: the ring cuts its complete frames before it takes a byte on a full ring, so a pile of any
-// size goes through it without a good frame being dropped to make room.
+// size goes through it without a good frame being dropped to make room. Each byte carries the
+// moment the component read it off the line, so a hold-up here changes no time.
 void Tzr8f::serialTriggerAvail(TComPort* /*CP*/, std::uint16_t Count) {
     const ring::State rx = Rx.state();
     // Counted before it is traced, so that a failing trace file cannot lose the count.
-    const auto dropped = [this](std::uint8_t byte) {
+    const auto dropped = [this](std::uint8_t byte, const Arrival& /*at*/) {
         countDropped(*this, byte);
         traceByte(*this, byte);
     };
-    const auto good = [this] {
-        parseinput();
-        chartfeed();
-    };
-    for (int i = 0; i < Count; ++i) ring::store(rx, serial->ReadByte(), good, dropped);
+    const auto good = [this](const ReceivedFrame& f) { dispatchframe(f); };
+    for (int i = 0; i < Count; ++i) {
+        const TComPort::ReceivedByte b = serial->ReadStamped();
+        if (b.pieceSize != 0) {
+            for (const auto& tap : PieceTaps) tap(b.pieceSize, b.at);
+        }
+        ring::store(rx, b.value, b.at, good, dropped);
+    }
     ring::cut(rx, good, dropped);
     showBytesLost(*this);
 }
 
+// The good frame is dispatched (it is RxFrame/RxLen meanwhile), then handed to every consumer
+// that keeps something of it.
+void Tzr8f::dispatchframe(const ReceivedFrame& f) {
+    Rx.hold(f);
+    parseinput();
+    for (const auto& tap : FrameTaps) tap(f);
+}
+
 void Tzr8f::clearrx() {
-    ring::discardAll(Rx.state(), [this](std::uint8_t byte) { traceByte(*this, byte); });
+    ring::discardAll(Rx.state(),
+                     [this](std::uint8_t byte, const Arrival& /*at*/) { traceByte(*this, byte); });
 }

@@ -19,22 +19,25 @@ QByteArray hex(const char* text) {
 // One receiver: the ring state as the main window holds it, and what came out of it.
 struct Receiver {
     ring::Bytes ring{};
+    ring::Times times{};
     int head = 0;
     int tail = 0;
-    frame::Bytes rx{};
-    int length = 0;
+    ReceivedFrame judged;
     std::vector<QByteArray> frames;
     QByteArray dropped;
 
-    ring::State state() { return {ring, head, tail, rx, length}; }
+    ring::State state() { return {ring, times, head, tail, judged}; }
 
     // One data-available event: store every byte, then cut every complete frame.
     void event(const QByteArray& bytes) {
-        const auto drop = [this](std::uint8_t b) { dropped.append(static_cast<char>(b)); };
-        const auto good = [this] {
-            frames.emplace_back(reinterpret_cast<const char*>(rx.data()), length);
+        const auto drop = [this](std::uint8_t b, const Arrival&) {
+            dropped.append(static_cast<char>(b));
         };
-        for (const char c : bytes) ring::store(state(), static_cast<std::uint8_t>(c), good, drop);
+        const auto good = [this](const ReceivedFrame& f) {
+            frames.emplace_back(reinterpret_cast<const char*>(f.bytes.data()), f.length);
+        };
+        for (const char c : bytes)
+            ring::store(state(), static_cast<std::uint8_t>(c), Arrival{}, good, drop);
         ring::cut(state(), good, drop);
     }
     void byteByByte(const QByteArray& bytes) {
@@ -93,7 +96,8 @@ TEST(ReceiveRing, DiscardingEmptiesTheRingOldestFirstAndKeepsTheWriteIndex) {
     r.event(hex("0F1122"));
     const int head = r.head;
     QByteArray discarded;
-    ring::discardAll(r.state(), [&](std::uint8_t b) { discarded.append(static_cast<char>(b)); });
+    ring::discardAll(
+        r.state(), [&](std::uint8_t b, const Arrival&) { discarded.append(static_cast<char>(b)); });
     EXPECT_EQ(discarded, hex("0F1122"));
     EXPECT_EQ(r.unread(), 0);
     EXPECT_EQ(r.head, head);
@@ -149,3 +153,34 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ReceiveRingSplits, ::testing::Values(1u, 2u, 3u,
                          }));
 
 }  // namespace
+
+// A good frame is handed on with the times of its first and last byte and the longest time
+// between two of its bytes; a dropped byte with its own time.
+TEST(ReceiveRing, FramesAndDroppedBytesKeepTheTimesTheirBytesCameAt) {
+    ring::Bytes bytes{};
+    ring::Times times{};
+    int head = 0;
+    int tail = 0;
+    ReceivedFrame judged;
+    const ring::State s{bytes, times, head, tail, judged};
+    std::vector<ReceivedFrame> frames;
+    std::vector<std::pair<std::uint8_t, Arrival>> dropped;
+    const auto good = [&](const ReceivedFrame& f) { frames.push_back(f); };
+    const auto drop = [&](std::uint8_t b, const Arrival& at) { dropped.emplace_back(b, at); };
+    const auto at = [](std::int64_t us) { return Arrival{us, 1'700'000'000'000'000 + us}; };
+    // A stray 0x10, then Play (20 01 21) whose checksum came 15 ms after its second byte.
+    ring::store(s, 0x10, at(1000), good, drop);
+    ring::store(s, 0x20, at(2000), good, drop);
+    ring::store(s, 0x01, at(2286), good, drop);
+    ring::store(s, 0x21, at(17286), good, drop);
+    ring::cut(s, good, drop);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].first, 0x10);
+    EXPECT_EQ(dropped[0].second, at(1000));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(hex("200121"),
+              QByteArray(reinterpret_cast<const char*>(frames[0].bytes.data()), frames[0].length));
+    EXPECT_EQ(frames[0].first, at(2000));
+    EXPECT_EQ(frames[0].last, at(17286));
+    EXPECT_EQ(frames[0].longestGapUs, 15000);
+}
