@@ -14,8 +14,11 @@ QString Tzr8f::bin2str(int value) {
     return timecode::bin2str(value);
 }
 
+// The time of day at which the frame in hand came (its last byte), not the moment this thread got
+// to it: after a hold-up the frames of a pile keep their own times.
 QString Tzr8f::gettime() {
-    return timecode::timeOfDay(QTime::currentTime());
+    if (Rx.arrived.wallUs == 0) return timecode::timeOfDay(QTime::currentTime());
+    return timecode::timeOfDay(timecode::localTime(Rx.arrived.wallUs));
 }
 
 // Sony time data:  7N cc ff ss mm hh cs   (cc 00/01 timers, 04/14 LTC, 06/16 VITC)

@@ -2,6 +2,8 @@
 
 #include "link/frame.h"
 
+#include <QDateTime>
+
 #include <array>
 
 namespace timecode {
@@ -60,6 +62,10 @@ QString bin2str(int value) {
         text.append(QLatin1Char((value >> bit) & 1 ? '1' : '0'));
     }
     return text;
+}
+
+QTime localTime(std::int64_t wallUs) {
+    return QDateTime::fromMSecsSinceEpoch(wallUs / 1000, Qt::LocalTime).time();
 }
 
 QString timeOfDay(const QTime& time) {

@@ -29,6 +29,8 @@ QString bin2str(int value);
 
 // Time of day with milliseconds: 09:05:03.042.
 QString timeOfDay(const QTime& time);
+// The local time of day of a moment given in microseconds since the epoch.
+QTime localTime(std::int64_t wallUs);
 
 // Sony time data, frames byte first, as hours:minutes:seconds:frames in hex digits.
 QString sonyTime(std::uint8_t frames, std::uint8_t seconds, std::uint8_t minutes,
