@@ -18,6 +18,7 @@ std::span<const std::uint8_t> bytesOf(const QByteArray& f) {
 
 Bus::Bus(const BusSettings& s)
     : sync_(s.machines, s.seed, s.troubled),
+      plan_(s.timing),
       budget_(LineBytesPerPeriod * std::clamp(s.loadPercent, 1.0, 100.0) / 100.0) {
     // The controller draws from its own stream, so that turning it off leaves the
     // synchroniser's own chances (sync error, spontaneous errors) as they were.
@@ -26,10 +27,19 @@ Bus::Bus(const BusSettings& s)
 
 std::vector<QByteArray> Bus::nextPeriod(qsizetype backlog) {
     std::vector<QByteArray> out;
+    for (Outgoing& f : nextFrames(backlog)) out.push_back(std::move(f.bytes));
+    return out;
+}
+
+std::vector<Outgoing> Bus::nextFrames(qsizetype backlog) {
+    std::vector<Outgoing> out;
     if (controller_) {
         for (const QByteArray& c : controller_->period(n_, sync_)) {
-            out.push_back(c);
-            for (QByteArray& a : answer(sync_, bytesOf(c))) out.push_back(std::move(a));
+            const int machine = answeringMachine(sync_.selected(), bytesOf(c));
+            out.push_back(plan_.command(c));
+            for (Outgoing& r : plan_.refusal(c, machine)) out.push_back(std::move(r));
+            for (Outgoing& a : plan_.answers(answer(sync_, bytesOf(c)), machine))
+                out.push_back(std::move(a));
         }
     }
     sync_.tick();
@@ -39,20 +49,27 @@ std::vector<QByteArray> Bus::nextPeriod(qsizetype backlog) {
         return out;
     }
     credit_ = std::min(credit_ + budget_, 2 * budget_);
-    out.push_back(tally::masterPosition(sync_.view()));
-    for (const QByteArray& f : out) credit_ -= static_cast<double>(f.size());
+    out.push_back(plan_.tally(tally::masterPosition(sync_.view())));
+    for (const Outgoing& f : out) credit_ -= static_cast<double>(f.bytes.size());
     credit_ -= static_cast<double>(backlog);
     // At least one machine tally, then more while the budget has room for a status tally.
     do {
-        QByteArray t = rotaTally();
-        credit_ -= static_cast<double>(t.size());
+        Outgoing t = plan_.tally(rotaTally());
+        credit_ -= static_cast<double>(t.bytes.size());
         out.push_back(std::move(t));
     } while (credit_ >= StatusTallyBytes);
     return out;
 }
 
 std::vector<QByteArray> Bus::received(std::span<const std::uint8_t> frame) {
-    return answer(sync_, frame);
+    std::vector<QByteArray> out;
+    for (Outgoing& f : answersTo(frame)) out.push_back(std::move(f.bytes));
+    return out;
+}
+
+std::vector<Outgoing> Bus::answersTo(std::span<const std::uint8_t> frame) {
+    const int machine = answeringMachine(sync_.selected(), frame);
+    return plan_.answers(answer(sync_, frame), machine);
 }
 
 QByteArray Bus::rotaTally() {

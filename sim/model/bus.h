@@ -10,6 +10,7 @@
 //     byte budget lasts.
 #include "sim/model/controller.h"
 #include "sim/model/synchroniser.h"
+#include "sim/model/timingplan.h"
 
 #include <QByteArray>
 
@@ -31,6 +32,7 @@ struct BusSettings {
     bool controller = true;
     std::uint64_t seed = 1;
     bool troubled = false;  // B hunts, C drops out now and then
+    TimingFaults timing;
 };
 
 class Bus {
@@ -41,9 +43,12 @@ class Bus {
     // periods still waiting for the line: the tallies of this period make room for them, so the
     // line never falls behind for good, even at full load.
     std::vector<QByteArray> nextPeriod(qsizetype backlog = 0);
+    // The same with each frame's sender and timing.
+    std::vector<Outgoing> nextFrames(qsizetype backlog = 0);
     // A good frame from the far side (the analyser speaking): its effect, and the answers that
     // go out at once.
     std::vector<QByteArray> received(std::span<const std::uint8_t> frame);
+    std::vector<Outgoing> answersTo(std::span<const std::uint8_t> frame);
 
     const Synchroniser& synchroniser() const { return sync_; }
     std::int64_t periods() const { return n_; }
@@ -54,6 +59,7 @@ class Bus {
 
     Synchroniser sync_;
     std::optional<Controller> controller_;
+    TimingPlan plan_;
     double budget_;
     double credit_ = 0;
     std::int64_t n_ = 0;

@@ -20,6 +20,8 @@ constexpr Opt Options[] = {
     {"replay", "FILE"},      {"stats", "FILE"},
     {"log-rx", "FILE"},      {"log-tx", "FILE"},
     {"hunt", nullptr},       {"help", nullptr},
+    {"late", "MACHINES:MS"}, {"gap", "MS"},
+    {"nak-soon", nullptr},   {"log-times", "FILE"},
 };
 
 bool number(const QString& text, double lo, double hi, double& out) {
@@ -35,6 +37,20 @@ bool whole(const QString& text, int lo, int hi, int& out) {
     const int v = text.toInt(&ok);
     if (!ok || v < lo || v > hi) return false;
     out = v;
+    return true;
+}
+// "B:12" or "B,C:12": the machines' answers wait MS milliseconds.
+bool lateMachines(const QString& text, int machines, TimingFaults& timing) {
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon <= 0) return false;
+    int ms = 0;
+    if (!whole(text.mid(colon + 1), 1, 10000, ms)) return false;
+    for (const QString& name : text.left(colon).split(QLatin1Char(','))) {
+        if (name.size() != 1) return false;
+        const int m = name[0].toUpper().toLatin1() - 'A' + 1;
+        if (m < 1 || m > machines) return false;
+        timing.late[static_cast<std::size_t>(m - 1)] = std::chrono::milliseconds(ms);
+    }
     return true;
 }
 }  // namespace
@@ -78,12 +94,30 @@ QString helpText() {
         "                     bytes, whatever has come over the wire by then; not with --fifo\n"
         "  --replay FILE      play the frames and dropped bytes of a trace-all file back onto\n"
         "                     the line, in order, once the far side is open; then stay quiet\n"
+        "  --late MACHINES:MS the answers of these machines (letters, as B or B,C) start MS\n"
+        "                     ms after the command's last byte instead of the usual 2 ms;\n"
+        "                     other frames go in the meantime, the controller waits for the\n"
+        "                     answer or gives up after 20 ms; may be given more than once\n"
+        "  --gap MS           every 50th frame the bus makes pauses MS ms after its second byte\n"
+        "  --nak-soon         every 20th command of the controller that a machine answers is\n"
+        "                     refused with a NAK for a bad checksum (11 12 04 27), and the\n"
+        "                     controller sends it again 3 ms after the NAK's last byte\n"
         "  --stats FILE       write the final counts there, one key=value a line\n"
         "  --log-rx FILE      write what the far side sent, as trace-all lines\n"
         "  --log-tx FILE      write every chunk put on the line, tagged F (frame), D (frame\n"
         "                     hit by a bit error), G (garbage), S (frame of a stall block) or\n"
         "                     P (replayed chunk)\n"
+        "  --log-times FILE   write one line per frame put on the line: \"FIRST LAST TAG HEX\",\n"
+        "                     FIRST and LAST the monotonic-clock microseconds (the analyser's\n"
+        "                     steady clock) at which its first and last byte went to the\n"
+        "                     pseudo-terminal, TAG who sent it (ctl, A to F, sync; junk for\n"
+        "                     garbage, replay for a replayed chunk) with +late, +gap, +nak,\n"
+        "                     +soon, +bad (bit error), +stall as they apply, HEX its bytes\n"
+        "                     as upper-case pairs; flushed twice a second and at the end\n"
         "  --help             this text\n"
+        "\n"
+        "A machine answers a command 2 ms after its last byte, whatever the load (with --fifo\n"
+        "or --usb its first byte then reaches the far side as that receiver hands it on).\n"
         "\n"
         "The far side may be opened and closed as often as you like; nothing is written while\n"
         "it is closed. At the end a line \"stats: frames=... bytes=...\" gives the counts.\n");
@@ -149,6 +183,24 @@ ParsedOptions parseOptions(const QStringList& args) {
     o.statsFile = get("stats");
     o.logRx = get("log-rx");
     o.logTx = get("log-tx");
+    o.logTimes = get("log-times");
+    for (const QString& late : parser.values(QStringLiteral("late"))) {
+        if (!lateMachines(late, o.machines, o.timing))
+            result.error = QStringLiteral(
+                               "--late wants machine letters A to %1 and milliseconds from 1 to "
+                               "10000, as B:12 or B,C:12, not '%2'")
+                               .arg(QLatin1Char(static_cast<char>('A' + o.machines - 1)))
+                               .arg(late);
+    }
+    int gap = 0;
+    if (has("gap")) {
+        if (whole(get("gap"), 1, 10000, gap)) {
+            o.timing.gap = std::chrono::milliseconds(gap);
+        } else {
+            fail("gap", "milliseconds from 1 to 10000");
+        }
+    }
+    o.timing.nakSoon = has("nak-soon");
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // quenlar-sim's command line.
+#include "sim/model/timing.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,8 @@ struct SimOptions {
     QString statsFile;
     QString logRx;
     QString logTx;
+    QString logTimes;     // when each frame's first and last byte went out
+    TimingFaults timing;  // --late, --gap, --nak-soon
 };
 
 struct ParsedOptions {

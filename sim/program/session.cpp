@@ -5,10 +5,12 @@
 #include "sim/wire/handover.h"
 #include "sim/wire/linelog.h"
 #include "sim/wire/linepacer.h"
+#include "sim/wire/linequeue.h"
 #include "sim/wire/linewriter.h"
 #include "sim/wire/pty.h"
 #include "sim/wire/replay.h"
 #include "sim/wire/simerror.h"
+#include "sim/wire/writetracker.h"
 
 #include "link/frame.h"
 
@@ -66,22 +68,20 @@ class Run {
           pty_(pty),
           out_(out),
           err_(err),
-          bus_(BusSettings{o.machines, o.load, o.controller, seed, o.hunt}),
+          bus_(BusSettings{o.machines, o.load, o.controller, seed, o.hunt, o.timing}),
           pacer_(o.load),
-          writer_([this](const QByteArray& b, bool whole) { wire_->add(b, now(), whole); },
+          writer_([this](const QByteArray& b, bool whole) { handOn(b, whole); },
                   FaultSettings{o.bitErrors, o.garbage, o.stalls}, seed ^ 0xD1B54A32D192ED03ULL,
                   stats_),
           rxLog_(o.logRx),
           txLog_(o.logTx),
+          timesLog_(o.logTimes, false),
           wire_(makeHandover(o.usb, o.fifo)),
+          lineQueue_([this](int bytes) { return wire_->firstLag(bytes); }),
           script_(loadReplay(o.replay)),
           replaying_(!o.replay.isEmpty()),
           holding_(o.hold) {
-        if (txLog_.active()) {
-            writer_.setLog([this](char tag, const QByteArray& bytes) {
-                txLog_.write(QString(QLatin1Char(tag)) + QLatin1Char(' ') + hexOf(bytes));
-            });
-        }
+        writer_.setLog([this](char tag, const QByteArray& bytes) { noteWrite(tag, bytes); });
         if (replaying_) {
             err_ << "quenlar-sim: replaying " << script_.frames << " frames and "
                  << script_.droppedBytes << " dropped bytes";
@@ -111,11 +111,16 @@ class Run {
                 producePeriods(t);
             }
             receive();
-            if (open_ && !holding_ && !queue_.empty() && pacer_.ready(t)) {
-                const int n = writer_.writeNext(queue_, replaying_);
-                pacer_.sent(n, t);
+            if (open_ && !holding_) {
+                if (replaying_) {
+                    if (!queue_.empty() && pacer_.ready(t))
+                        pacer_.sent(writer_.writeNext(queue_, true), t);
+                } else {
+                    writeLive(t);
+                }
             }
             wire_->writeDue(now(), [this](const QByteArray& piece) { send(piece); });
+            timesLog_.flushDue();
             wait(o_.duration > 0 ? end : Time::max());
         }
         stats_.periods = bus_.periods();
@@ -138,8 +143,74 @@ class Run {
 
     Time now() const { return std::chrono::duration_cast<Time>(Clock::now() - start_); }
 
+    // Puts the next frame the line queue allows on the line (or a stall's block of several),
+    // once the line is free for it.
+    void writeLive(Time t) {
+        const std::vector<std::size_t> chosen = lineQueue_.writable(t);
+        if (chosen.empty()) return;
+        const LineQueue::Item& first = lineQueue_.items()[chosen.front()];
+        if (t < (LineQueue::prompt(first) ? pacer_.wireFree() : pacer_.nextFree())) return;
+        std::deque<QByteArray> ready;
+        writing_.clear();
+        for (const std::size_t i : chosen) {
+            ready.push_back(lineQueue_.items()[i].out.bytes);
+            writing_.push_back(&lineQueue_.items()[i]);
+        }
+        noted_ = 0;
+        held_ = Time(0);
+        const int n = writer_.writeNext(ready, false);
+        lineQueue_.take(chosen, chosen.size() - ready.size());
+        writing_.clear();
+        pacer_.sent(n, t, held_);
+    }
+
+    // The writer's chunk, to the far side's receiver: a frame that pauses inside pauses there.
+    void handOn(const QByteArray& bytes, bool whole) {
+        Handover::Pause pause;
+        if (!whole && !writing_.empty()) {
+            const Outgoing& f = writing_.front()->out;
+            pause = {bytes.size() - f.bytes.size() + GapAfterBytes, f.gap};
+            held_ = f.gap;
+        }
+        wire_->add(bytes, now(), whole, pause);
+    }
+
+    // The writer says what each chunk was, in the order its bytes go out.
+    void noteWrite(char kind, const QByteArray& bytes) {
+        if (txLog_.active())
+            txLog_.write(QString(QLatin1Char(kind)) + QLatin1Char(' ') + hexOf(bytes));
+        if (kind == 'G') {
+            tracker_.add(0, QStringLiteral("junk"), bytes);
+            return;
+        }
+        if (kind == 'P' || noted_ >= writing_.size()) {
+            tracker_.add(0, QStringLiteral("replay"), bytes);
+            return;
+        }
+        const LineQueue::Item& item = *writing_[noted_++];
+        Outgoing shown = item.out;
+        if (kind == 'S') shown.gap = Time(0);  // a block arrives whole
+        QString tag = shown.tag();
+        if (kind == 'D') tag += QStringLiteral("+bad");
+        if (kind == 'S') tag += QStringLiteral("+stall");
+        tracker_.add(item.id, tag, bytes);
+    }
+
     void send(const QByteArray& bytes) {
+        const Time at = now();
         if (!pty_.write(bytes)) ++stats_.unheard;
+        for (const WriteTracker::Sent& s : tracker_.wrote(bytes.size(), at)) {
+            if (s.id != 0) lineQueue_.written(s.id, s.last);
+            if (timesLog_.active())
+                timesLog_.write(timesLine(micros(s.first), micros(s.last), s.tag, s.bytes));
+        }
+    }
+
+    // Microseconds on the system's monotonic clock, the one the analyser's steady clock reads.
+    std::int64_t micros(Time sinceStart) const {
+        return std::chrono::duration_cast<std::chrono::microseconds>(start_.time_since_epoch() +
+                                                                     sinceStart)
+            .count();
     }
 
     void followFarSide() {
@@ -149,9 +220,11 @@ class Run {
         if (!open) {
             // Whoever opens the line next starts on a frame boundary with nothing stale.
             pty_.discardUnread();
-            stats_.unheard += static_cast<std::int64_t>(queue_.size());
+            stats_.unheard += static_cast<std::int64_t>(queue_.size() + lineQueue_.items().size());
             queue_.clear();
+            lineQueue_.clear();
             wire_->clear();
+            tracker_.clear();
             rxFramer_ = LineFramer();
         }
         err_ << "quenlar-sim: far side " << (open ? "opened" : "closed") << Qt::endl;
@@ -160,26 +233,18 @@ class Run {
     void producePeriods(Time t) {
         while (t >= nextPeriod_ * Period) {
             const bool stale = t >= (nextPeriod_ + 3) * Period;
-            qsizetype backlog = 0;
-            for (const QByteArray& f : queue_) backlog += f.size();
-            for (QByteArray& f : bus_.nextPeriod(backlog)) {
-                if (!open_ || holding_) {
-                    ++stats_.unheard;
-                } else if (stale) {
-                    ++stats_.late;
-                } else {
-                    queue_.push_back(std::move(f));
-                }
+            std::vector<Outgoing> frames = bus_.nextFrames(lineQueue_.bytes());
+            const auto count = static_cast<std::int64_t>(frames.size());
+            if (!open_ || holding_) {
+                stats_.unheard += count;
+            } else if (stale) {
+                stats_.late += count;
+            } else {
+                lineQueue_.push(std::move(frames));
             }
             ++nextPeriod_;
         }
-        qsizetype queued = 0;
-        for (const QByteArray& f : queue_) queued += f.size();
-        while (queued > BacklogBytes && !queue_.empty()) {
-            queued -= queue_.front().size();
-            queue_.pop_front();
-            ++stats_.late;
-        }
+        while (lineQueue_.bytes() > BacklogBytes) stats_.late += lineQueue_.dropOldest();
     }
 
     void feedReplay(Time t) {
@@ -205,9 +270,8 @@ class Run {
             }
             ++stats_.received;
             if (replaying_) continue;  // a recording does not answer
-            std::vector<QByteArray> answers = bus_.received(bytesOf(item.bytes));
             // Answers go out next, ahead of the tallies already queued.
-            queue_.insert(queue_.begin(), answers.begin(), answers.end());
+            lineQueue_.pushAnswers(bus_.answersTo(bytesOf(item.bytes)), now());
         }
     }
 
@@ -223,6 +287,14 @@ class Run {
         Time next = std::min(end, t + MaxWait);
         if (!replaying_) next = std::min(next, nextPeriod_ * Period);
         if (!queue_.empty() && open_ && !holding_) next = std::min(next, pacer_.nextFree());
+        if (!lineQueue_.empty() && open_ && !holding_) {
+            next = std::min(next, lineQueue_.nextDue(t));
+            const std::vector<std::size_t> chosen = lineQueue_.writable(t);
+            if (!chosen.empty()) {
+                const bool prompt = LineQueue::prompt(lineQueue_.items()[chosen.front()]);
+                next = std::min(next, prompt ? pacer_.wireFree() : pacer_.nextFree());
+            }
+        }
         next = std::min(next, wire_->nextDue());
         if (replaying_ && !replayDone_) {
             const bool more = cursor_ < script_.chunks.size();
@@ -252,9 +324,16 @@ class Run {
     LineFramer rxFramer_;
     LineLog rxLog_;
     LineLog txLog_;
+    LineLog timesLog_;
     std::unique_ptr<Handover> wire_;
+    LineQueue lineQueue_;
+    WriteTracker tracker_;
+    // The frames of the write in hand, for the writer's notes and the pause of a gap.
+    std::vector<const LineQueue::Item*> writing_;
+    std::size_t noted_ = 0;
+    Time held_{0};
     ReplayScript script_;
-    std::deque<QByteArray> queue_;
+    std::deque<QByteArray> queue_;  // a replay's chunks
     Clock::time_point start_;
     std::int64_t nextPeriod_ = 0;
     std::size_t cursor_ = 0;

@@ -11,16 +11,26 @@
 
 namespace sim {
 
+// The line falls quiet for `length` after the first `after` bytes of a chunk.
+struct LinePause {
+    qsizetype after = 0;
+    LinePacer::Time length{0};
+};
+
 class Handover {
   public:
     using Time = LinePacer::Time;
     using Write = std::function<void(const QByteArray&)>;
 
+    using Pause = LinePause;
+
     virtual ~Handover() = default;
 
     // Queues a chunk that starts on the wire at `now` (or when the bytes before it are done).
-    // `whole`: a block meant to arrive at once (a stall, a replayed chunk), never cut.
-    virtual void add(const QByteArray& chunk, Time now, bool whole) = 0;
+    // `whole`: a block meant to arrive at once (a stall, a replayed chunk), never cut nor paused.
+    virtual void add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) = 0;
+    // How long after a chunk of `bytes` starts its first byte is handed on.
+    virtual Time firstLag(int bytes) const = 0;
     // Hands every piece that is due by `now` to `write`, in order.
     virtual void writeDue(Time now, const Write& write) = 0;
     // When the next piece is due; Time::max() when none waits.

@@ -4,7 +4,12 @@
 
 namespace sim {
 
-LineLog::LineLog(const QString& path) {
+namespace {
+constexpr qint64 FlushMs = 500;  // well within the second promised
+}  // namespace
+
+LineLog::LineLog(const QString& path, bool everyLine) : everyLine_(everyLine) {
+    sinceFlush_.start();
     if (path.isEmpty()) return;
     file_.setFileName(path);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
@@ -16,7 +21,17 @@ void LineLog::write(const QString& line) {
     if (!file_.isOpen()) return;
     file_.write(line.toLatin1());
     file_.write("\n");
+    if (everyLine_) {
+        file_.flush();
+    } else {
+        flushDue();
+    }
+}
+
+void LineLog::flushDue() {
+    if (!file_.isOpen() || sinceFlush_.elapsed() < FlushMs) return;
     file_.flush();
+    sinceFlush_.restart();
 }
 
 }  // namespace sim

@@ -19,8 +19,9 @@ LinePacer::Time LinePacer::occupancy(int bytes) const {
     return Time(static_cast<Time::rep>(bytes * BitsPerByte / Baud * 1e9 * stretch_ + 0.5));
 }
 
-void LinePacer::sent(int bytes, Time now) {
-    nextFree_ = std::max(now, nextFree_) + occupancy(bytes);
+void LinePacer::sent(int bytes, Time now, Time held) {
+    nextFree_ = std::max(now, nextFree_) + occupancy(bytes) + held;
+    wireFree_ = std::max(now, wireFree_) + wireTime(bytes) + held;
 }
 
 }  // namespace sim

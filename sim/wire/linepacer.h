@@ -22,12 +22,16 @@ class LinePacer {
     // The earliest time the next chunk may start.
     Time nextFree() const { return nextFree_; }
     bool ready(Time now) const { return now >= nextFree_; }
-    // Notes n bytes put on the line at `now`.
-    void sent(int bytes, Time now);
+    // The earliest time an answer may start: once the bytes before it are off the wire, whatever
+    // the load. The quiet time the load asks for then follows the answer instead.
+    Time wireFree() const { return wireFree_; }
+    // Notes n bytes put on the line at `now`, with a pause of `held` inside them.
+    void sent(int bytes, Time now, Time held = Time(0));
 
   private:
     double stretch_;
     Time nextFree_{0};
+    Time wireFree_{0};
 };
 
 }  // namespace sim

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 using namespace sim;
@@ -74,32 +77,62 @@ TEST_P(SimOptionsRefused, WithATextNamingTheOption) {
     EXPECT_FALSE(p.error.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Bad, SimOptionsRefused,
-                         ::testing::Values(std::vector<const char*>{"--load", "0"},
-                                           std::vector<const char*>{"--load", "101"},
-                                           std::vector<const char*>{"--machines", "7"},
-                                           std::vector<const char*>{"--bit-errors", "2"},
-                                           std::vector<const char*>{"--seed", "abc"},
-                                           std::vector<const char*>{"--port", "0"},
-                                           std::vector<const char*>{"--fifo", "65"},
-                                           std::vector<const char*>{"--fifo", "-1"},
-                                           std::vector<const char*>{"--usb", "--fifo", "8"},
-                                           std::vector<const char*>{"--fifo", "1", "--usb"},
-                                           std::vector<const char*>{"--frobnicate"},
-                                           std::vector<const char*>{"stray"}),
-                         paramname::from([](const std::vector<const char*>& args) {
-                             std::string line;
-                             for (const char* a : args) line += std::string(a) + ' ';
-                             return line;
-                         }));
+INSTANTIATE_TEST_SUITE_P(
+    Bad, SimOptionsRefused,
+    ::testing::Values(
+        std::vector<const char*>{"--load", "0"}, std::vector<const char*>{"--load", "101"},
+        std::vector<const char*>{"--machines", "7"}, std::vector<const char*>{"--bit-errors", "2"},
+        std::vector<const char*>{"--seed", "abc"}, std::vector<const char*>{"--port", "0"},
+        std::vector<const char*>{"--fifo", "65"}, std::vector<const char*>{"--fifo", "-1"},
+        std::vector<const char*>{"--usb", "--fifo", "8"},
+        std::vector<const char*>{"--fifo", "1", "--usb"}, std::vector<const char*>{"--frobnicate"},
+        std::vector<const char*>{"--late", "B"}, std::vector<const char*>{"--late", "B:0"},
+        std::vector<const char*>{"--late", "G:12"}, std::vector<const char*>{"--late", "BC:12"},
+        std::vector<const char*>{"--machines", "2", "--late", "C:12"},
+        std::vector<const char*>{"--gap", "0"}, std::vector<const char*>{"stray"}),
+    paramname::from([](const std::vector<const char*>& args) {
+        std::string line;
+        for (const char* a : args) line += std::string(a) + ' ';
+        return line;
+    }));
 
 TEST(SimOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(parse({"--help"}).help);
     const QString help = helpText();
-    for (const char* o : {"--load", "--seed", "--duration", "--machines", "--bit-errors",
-                          "--garbage", "--stalls", "--no-controller", "--hold", "--port",
-                          "--replay", "--stats", "--log-rx", "--log-tx", "--fifo", "--usb"})
+    for (const char* o : {"--load",    "--seed",   "--duration",      "--machines", "--bit-errors",
+                          "--garbage", "--stalls", "--no-controller", "--hold",     "--port",
+                          "--replay",  "--stats",  "--log-rx",        "--log-tx",   "--fifo",
+                          "--usb",     "--late",   "--gap",           "--nak-soon", "--log-times"})
         EXPECT_TRUE(help.contains(QLatin1String(o))) << o;
+}
+
+TEST(SimOptions, TimingFaultsAreTaken) {
+    using std::chrono::milliseconds;
+    struct Case {
+        std::vector<const char*> args;
+        std::array<std::int64_t, 6> lateMs;
+        std::int64_t gapMs;
+        bool nakSoon;
+    };
+    const std::vector<Case> cases{
+        {{}, {0, 0, 0, 0, 0, 0}, 0, false},
+        {{"--late", "B:12"}, {0, 12, 0, 0, 0, 0}, 0, false},
+        {{"--late", "b,C:7", "--late", "F:30"}, {0, 7, 7, 0, 0, 30}, 0, false},
+        {{"--gap", "5", "--nak-soon", "--log-times", "t.txt"}, {0, 0, 0, 0, 0, 0}, 5, true},
+    };
+    for (const Case& c : cases) {
+        QStringList args;
+        for (const char* a : c.args) args << QLatin1String(a);
+        const ParsedOptions p = parse(args);
+        ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+        for (std::size_t m = 0; m < 6; ++m)
+            EXPECT_EQ(std::chrono::duration_cast<milliseconds>(p.options.timing.late[m]).count(),
+                      c.lateMs[m])
+                << args.join(QLatin1Char(' ')).toStdString() << " machine " << m;
+        EXPECT_EQ(std::chrono::duration_cast<milliseconds>(p.options.timing.gap).count(), c.gapMs);
+        EXPECT_EQ(p.options.timing.nakSoon, c.nakSoon);
+    }
+    EXPECT_EQ(parse({"--log-times", "t.txt"}).options.logTimes, QStringLiteral("t.txt"));
 }
 
 }  // namespace

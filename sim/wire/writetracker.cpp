@@ -1,0 +1,38 @@
+#include "sim/wire/writetracker.h"
+
+#include <algorithm>
+
+namespace sim {
+
+void WriteTracker::add(std::uint64_t id, const QString& tag, const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    pending_.push_back({id, tag, bytes, bytes.size(), std::nullopt});
+}
+
+std::vector<WriteTracker::Sent> WriteTracker::wrote(qsizetype count, Time at) {
+    std::vector<Sent> done;
+    while (count > 0 && !pending_.empty()) {
+        Pending& p = pending_.front();
+        if (!p.first) p.first = at;
+        const qsizetype n = std::min(count, p.left);
+        p.left -= n;
+        count -= n;
+        if (p.left > 0) break;
+        done.push_back({p.id, p.tag, p.bytes, *p.first, at});
+        pending_.pop_front();
+    }
+    return done;
+}
+
+QString timesLine(std::int64_t firstUs, std::int64_t lastUs, const QString& tag,
+                  const QByteArray& bytes) {
+    QString line = QStringLiteral("%1 %2 %3").arg(firstUs).arg(lastUs).arg(tag);
+    for (const char b : bytes)
+        line +=
+            QStringLiteral(" %1")
+                .arg(static_cast<unsigned>(static_cast<unsigned char>(b)), 2, 16, QLatin1Char('0'))
+                .toUpper();
+    return line;
+}
+
+}  // namespace sim

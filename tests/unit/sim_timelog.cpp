@@ -1,0 +1,58 @@
+// The time log: one line per frame with the moments its first and last byte went to the
+// pseudo-terminal, followed through the pieces the receiver hands on.
+#include "sim/wire/writetracker.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace sim;
+using Time = WriteTracker::Time;
+
+TEST(SimTimeLog, LinesGiveTheTimesTheTagAndUpperCaseHexPairs) {
+    struct Case {
+        std::int64_t first;
+        std::int64_t last;
+        const char* tag;
+        QByteArray bytes;
+        const char* want;
+    };
+    const std::vector<Case> cases{
+        {1234567, 1234567, "A", QByteArray("\x10\x01\x11", 3), "1234567 1234567 A 10 01 11"},
+        {5, 9005, "B+late+gap", QByteArray("\x11\x12\x04\x27", 4), "5 9005 B+late+gap 11 12 04 27"},
+        {100, 200, "sync", QByteArray("\x12\xA0\xfe\xab\xcd", 5), "100 200 sync 12 A0 FE AB CD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(timesLine(c.first, c.last, QLatin1String(c.tag), c.bytes), QLatin1String(c.want));
+}
+
+TEST(SimTimeLog, AFrameIsDoneWhenItsLastByteIsWritten) {
+    WriteTracker t;
+    t.add(0, QStringLiteral("junk"), QByteArray("\xFF", 1));
+    t.add(7, QStringLiteral("ctl"), QByteArray("\x61\x0C\x01\x6E", 4));
+    t.add(8, QStringLiteral("A"), QByteArray("\x10\x01\x11", 3));
+    struct Step {
+        int bytes;
+        std::int64_t at;
+        std::vector<std::uint64_t> done;
+    };
+    const std::vector<Step> steps{{3, 10, {0}}, {3, 20, {7}}, {2, 30, {}}, {1, 40, {8}}};
+    std::vector<WriteTracker::Sent> all;
+    for (const Step& s : steps) {
+        std::vector<std::uint64_t> ids;
+        for (const auto& sent : t.wrote(s.bytes, Time(s.at))) {
+            ids.push_back(sent.id);
+            all.push_back(sent);
+        }
+        EXPECT_EQ(ids, s.done) << "at " << s.at;
+    }
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].first, Time(10));
+    EXPECT_EQ(all[1].last, Time(20));
+    EXPECT_EQ(all[2].first, Time(20));
+    EXPECT_EQ(all[2].last, Time(40));
+}
+
+}  // namespace
