@@ -38,7 +38,7 @@ TEST(SimTimeLog, AFrameIsDoneWhenItsLastByteIsWritten) {
         std::int64_t at;
         std::vector<std::uint64_t> done;
     };
-    const std::vector<Step> steps{{3, 10, {0}}, {3, 20, {7}}, {2, 30, {}}, {1, 40, {8}}};
+    const std::vector<Step> steps{{3, 10, {0}}, {3, 20, {7}}, {1, 30, {}}, {1, 40, {8}}};
     std::vector<WriteTracker::Sent> all;
     for (const Step& s : steps) {
         std::vector<std::uint64_t> ids;

@@ -126,9 +126,10 @@ TEST(SimTiming, TheBusMarksTheAnswersOfTheLateMachinesOnly) {
                 if (!f.answer) continue;
                 (f.from == Sender::Machine ? machine : sync) += 1;
                 late += f.late;
-                if (f.from == Sender::Machine)
+                if (f.from == Sender::Machine) {
                     EXPECT_EQ(std::chrono::duration_cast<microseconds>(f.pause).count(),
                               c.firstPauseUs);
+                }
             }
         }
         EXPECT_EQ(machine, 20) << "late machine " << c.lateMachine;
@@ -192,7 +193,9 @@ TEST(SimTiming, EveryFiftiethFramePausesAfterItsSecondByte) {
     for (int i = 1; i <= 150; ++i)
         if (plan.tally(QByteArray("\x10\xA0\x80\x30", 4)).gap > Time(0)) paused.push_back(i);
     EXPECT_EQ(paused, (std::vector<int>{50, 100, 150}));
-    EXPECT_EQ(Outgoing{.gap = f.gap}.tag(), QStringLiteral("sync+gap"));
+    Outgoing gapped;
+    gapped.gap = f.gap;
+    EXPECT_EQ(gapped.tag(), QStringLiteral("sync+gap"));
 
     // The receiver hands on the two bytes, then the rest once the pause is over.
     struct Case {
