@@ -69,6 +69,8 @@ struct LoggedCommand {
     }
 };
 
+static_assert(sizeof(LoggedCommand) == 56);
+
 // How finely the arrival times can be told apart, from how the device hands the bytes over.
 struct Resolution {
     std::int64_t grainUs = 0;  // 0 not measured yet

@@ -18,7 +18,7 @@ bool isReply(const ReceivedFrame& f);
 // The reason byte of a NAK (11 12 rr cs); nothing for any other frame.
 std::optional<std::uint8_t> nakReason(const ReceivedFrame& f);
 
-// The machine number a frame speaks of: the target of an extended command to a specified
+// The machine number a frame speaks of: the target of an extended command to one numbered
 // machine (0N A0 8B mm ..), the machine of a machine tally (1N A0 81..87 mm ..).
 std::optional<int> machineOf(const ReceivedFrame& f);
 // True for a machine-status tally (1N A0 81 mm ..).

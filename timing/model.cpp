@@ -20,18 +20,20 @@ void Model::take(const ReceivedFrame& f, const QString& name) {
     ++changes_;
     pieces_.frameEnded(f.last.monoUs);
     const std::optional<int> number = machineOf(f);
-    const QString machine = number ? machineName(*number) : QString();
     const bool command = isCommand(f);
-    const QString label = command && !name.isEmpty() ? name : hexName(f);
+    // The texts only where they are kept: the tallies that fill the line cost no string.
+    const auto machine = [&number] { return number ? machineName(*number) : QString(); };
+    const auto label = [&] { return command && !name.isEmpty() ? name : hexName(f); };
     if (command) {
-        takeCommand(f, label, machine);
+        takeCommand(f, label(), machine());
     } else if (isReply(f)) {
         takeReply(f);
         if (number && isMachineStatus(f)) cadence_.take(*number, f.first.monoUs);
     }
     // Judged at the frame's last byte, so after what its first byte decided.
     if (f.longestGapUs > FrameGapLimitUs)
-        violate(f.last.wallUs, Rule::GapInFrame, label, machine, f.longestGapUs, FrameGapLimitUs);
+        violate(f.last.wallUs, Rule::GapInFrame, label(), machine(), f.longestGapUs,
+                FrameGapLimitUs);
 }
 
 void Model::takeCommand(const ReceivedFrame& f, const QString& name, const QString& machine) {
