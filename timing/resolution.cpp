@@ -26,6 +26,7 @@ const PieceMeter::Piece& PieceMeter::fromNewest(std::size_t back) const {
 }
 
 void PieceMeter::take(std::size_t size, std::int64_t readMonoUs) {
+    if (size == 0) return;  // a read that found nothing tells nothing
     pieces_[next_] = Piece{readMonoUs, static_cast<std::uint32_t>(size), false};
     next_ = (next_ + 1) % Window;
     count_ = std::min(count_ + 1, Window);
