@@ -1,0 +1,60 @@
+#include "timing/csv.h"
+
+#include "link/frame.h"
+
+#include <QDateTime>
+
+namespace timing {
+
+namespace {
+
+QString field(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString timeOfDay(std::int64_t wallUs) {
+    return QDateTime::fromMSecsSinceEpoch(wallUs / 1000, Qt::LocalTime)
+        .toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+QString hex(std::span<const std::uint8_t> bytes) {
+    return frame::hexText(bytes).trimmed();
+}
+
+QString msText(double ms) {
+    return QString::number(ms, 'f', 1);
+}
+
+}  // namespace
+
+void writeCommandsCsv(QTextStream& out, const std::deque<LoggedCommand>& log,
+                      const std::vector<QString>& names) {
+    out << "time,command,hex,reply,reply ms\n";
+    for (const LoggedCommand& c : log) {
+        const QString name = c.name < names.size() ? names[c.name] : QString();
+        const bool replied = c.replyLength > 0;
+        out << timeOfDay(c.wallUs) << ',' << field(name) << ',' << hex(c.commandBytes()) << ','
+            << hex(c.replyBytes()) << ','
+            << (replied ? msText(static_cast<double>(c.replyUs) / 1000.0) : QString()) << '\n';
+    }
+}
+
+void writeCommandsCsv(QTextStream& out, const Model& model) {
+    writeCommandsCsv(out, model.log(), model.names());
+}
+
+void writeViolationsCsv(QTextStream& out, const std::deque<Violation>& violations) {
+    out << "time,rule,command,machine,measured ms,limit ms\n";
+    for (auto v = violations.crbegin(); v != violations.crend(); ++v) {
+        out << timeOfDay(v->wallUs) << ',' << field(ruleText(v->rule)) << ',' << field(v->command)
+            << ',' << field(v->machine) << ',' << msText(v->measuredMs) << ',' << msText(v->limitMs)
+            << '\n';
+    }
+}
+
+}  // namespace timing
