@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/startup.h"
 #include "chart/SyncHistory.h"
+#include "timing/model.h"
 #include "control/Mcnctl.h"
 #include "control/keydefine.h"
 #include "link/StringGrid.h"
@@ -65,6 +66,7 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
     buildRawComms();
     buildLabels();
     buildSyncChart();
+    buildTiming();
 
     serial->OnTriggerAvail = [this](TComPort* cp, std::uint16_t count) {
         serialTriggerAvail(cp, count);

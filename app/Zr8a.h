@@ -31,6 +31,10 @@ namespace chart {
 class SyncHistory;
 class SyncChartWindow;
 }  // namespace chart
+namespace timing {
+class Model;
+class TimingWindow;
+}  // namespace timing
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -121,8 +125,10 @@ class Tzr8f : public QWidget {
     ring::Receiver Rx;  // the receive ring and the last frame cut (link/receive.cpp)
     // Consumers of every good frame after dispatch (the sync chart's history, the timing model),
     // and of every piece the component read (its size, and when its last byte came).
-    std::vector<std::function<void(const ReceivedFrame&)>> FrameTaps;
+    // A frame's tap also gets the name the decoders gave it, as the grids show it.
+    std::vector<std::function<void(const ReceivedFrame&, const QString& name)>> FrameTaps;
     std::vector<std::function<void(std::uint16_t size, const Arrival& readAt)>> PieceTaps;
+    std::vector<std::function<void(const Arrival& at)>> DroppedTaps;
     ParsedFrame Parsed;  // what dispatch and the decoders make of that frame (link/dispatch.cpp)
 
     // Status decoders (decode/).
@@ -147,6 +153,11 @@ class Tzr8f : public QWidget {
     std::unique_ptr<chart::SyncHistory> SyncHistory;
     Arrival SyncStart;  // the chart's times count from here
     chart::SyncChartWindow* SyncChart = nullptr;
+
+    // Timing (app/timing.cpp): the time rules judged on every good frame whether or not the
+    // window is shown; the window is made when first opened.
+    std::unique_ptr<timing::Model> Timing;
+    timing::TimingWindow* TimingWin = nullptr;
 
     // ---- Start-up and main window (app/) -----------------------------------------------------
     void FormCreate(const QStringList& args, const QString& programPath);
@@ -226,6 +237,9 @@ class Tzr8f : public QWidget {
     void chartfeed(const ReceivedFrame& f);  // a good frame into the chart's history
     void chartshow();                        // opens the chart window
     void charttoggle();                      // opens it, or closes it when it is shown
+    void timingshow();                       // opens the Timing window
+    void timingtoggle();                     // opens it, or closes it when it is shown
+    void timingreset();                      // clears the timing figures
 
     // ---- Sending, polling, reply supervision (control/sending.cpp) ---------------------------
     void sendcmd();
@@ -249,6 +263,7 @@ class Tzr8f : public QWidget {
     void buildRawComms();
     void buildLabels();
     void buildSyncChart();
+    void buildTiming();
 
     // The screen is brought up to date at most once per RepaintIntervalMs, however fast frames
     // arrive, so a saturated line costs the user-interface thread its decoding and little else.

@@ -95,8 +95,12 @@ void Tzr8f::mykeydown(int key) {
             case Qt::Key_G:
                 charttoggle();
                 break;
+            case Qt::Key_I:
+                timingtoggle();
+                break;
             case Qt::Key_L:
                 clear();
+                timingreset();
                 break;
             case Qt::Key_P:
                 editprotocol();

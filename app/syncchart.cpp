@@ -35,7 +35,8 @@ class DoubleClickWatch : public QObject {
 void Tzr8f::buildSyncChart() {
     SyncHistory = std::make_unique<chart::SyncHistory>();
     SyncStart = arrival::now();
-    FrameTaps.emplace_back([this](const ReceivedFrame& f) { chartfeed(f); });
+    FrameTaps.emplace_back(
+        [this](const ReceivedFrame& f, const QString& /*name*/) { chartfeed(f); });
     new DoubleClickWatch(SyncError, [this] { chartshow(); });
 }
 

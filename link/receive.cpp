@@ -38,8 +38,9 @@ void showBytesLost(Tzr8f& w) {
 void Tzr8f::serialTriggerAvail(TComPort* /*CP*/, std::uint16_t Count) {
     const ring::State rx = Rx.state();
     // Counted before it is traced, so that a failing trace file cannot lose the count.
-    const auto dropped = [this](std::uint8_t byte, const Arrival& /*at*/) {
+    const auto dropped = [this](std::uint8_t byte, const Arrival& at) {
         countDropped(*this, byte);
+        for (const auto& tap : DroppedTaps) tap(at);
         traceByte(*this, byte);
     };
     const auto good = [this](const ReceivedFrame& f) { dispatchframe(f); };
@@ -59,7 +60,7 @@ void Tzr8f::serialTriggerAvail(TComPort* /*CP*/, std::uint16_t Count) {
 void Tzr8f::dispatchframe(const ReceivedFrame& f) {
     Rx.hold(f);
     parseinput();
-    for (const auto& tap : FrameTaps) tap(f);
+    for (const auto& tap : FrameTaps) tap(f, Parsed.name);
 }
 
 void Tzr8f::clearrx() {

@@ -2,7 +2,7 @@
 
 #include "link/frame.h"
 
-#include <QDateTime>
+#include "timing/texts.h"
 
 namespace timing {
 
@@ -17,17 +17,8 @@ QString field(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString timeOfDay(std::int64_t wallUs) {
-    return QDateTime::fromMSecsSinceEpoch(wallUs / 1000, Qt::LocalTime)
-        .toString(QStringLiteral("HH:mm:ss.zzz"));
-}
-
 QString hex(std::span<const std::uint8_t> bytes) {
     return frame::hexText(bytes).trimmed();
-}
-
-QString msText(double ms) {
-    return QString::number(ms, 'f', 1);
 }
 
 }  // namespace

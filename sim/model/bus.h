@@ -32,7 +32,7 @@ struct BusSettings {
     bool controller = true;
     std::uint64_t seed = 1;
     bool troubled = false;  // B hunts, C drops out now and then
-    TimingFaults timing;
+    TimingFaults timing{};
 };
 
 class Bus {

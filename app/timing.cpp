@@ -1,0 +1,52 @@
+// The Timing window of the main window: its model fed from every good frame, dropped byte and
+// piece read, and the window, opened and closed with Ctrl+I (the shortcut rule of mykeydown).
+#include "app/Zr8a.h"
+#include "decode/sonynames.h"
+#include "link/codes.h"
+#include "link/frame.h"
+#include "timing/TimingWindow.h"
+#include "timing/model.h"
+
+namespace {
+
+// The command's name as the grids show it; a locate without its target time, so that all locates
+// share one row of the table.
+QString timingName(const ReceivedFrame& f, const QString& shown) {
+    if (f.length >= 2 && frame::group(f.bytes[0]) == proto::group::Transport &&
+        f.bytes[1] == proto::transport::Locate)
+        return decode::sonyCommandName(proto::group::Transport, proto::transport::Locate)
+            .value_or(shown);
+    return shown;
+}
+
+}  // namespace
+
+void Tzr8f::buildTiming() {
+    Timing = std::make_unique<timing::Model>();
+    FrameTaps.emplace_back([this](const ReceivedFrame& f, const QString& name) {
+        Timing->take(f, timingName(f, name));
+    });
+    DroppedTaps.emplace_back([this](const Arrival& at) { Timing->takeDropped(at); });
+    PieceTaps.emplace_back(
+        [this](std::uint16_t size, const Arrival& readAt) { Timing->takePiece(size, readAt); });
+}
+
+void Tzr8f::timingshow() {
+    if (TimingWin == nullptr) TimingWin = new timing::TimingWindow(*Timing, this);
+    TimingWin->show();
+    TimingWin->raise();
+    TimingWin->activateWindow();
+}
+
+void Tzr8f::timingtoggle() {
+    if (TimingWin != nullptr && TimingWin->isVisible()) {
+        TimingWin->hide();
+    } else {
+        timingshow();
+    }
+}
+
+void Tzr8f::timingreset() {
+    Timing->reset();
+    if (TimingWin != nullptr && TimingWin->isVisible()) TimingWin->refresh();
+}
