@@ -47,7 +47,10 @@ void Tzr8f::serialTriggerAvail(TComPort* /*CP*/, std::uint16_t Count) {
     for (int i = 0; i < Count; ++i) {
         const TComPort::ReceivedByte b = serial->ReadStamped();
         if (b.pieceSize != 0) {
-            for (const auto& tap : PieceTaps) tap(b.pieceSize, b.at);
+            // The piece's first byte carries its size; the read was at its last byte.
+            const Arrival readAt =
+                b.at.earlierBy(-(std::int64_t{b.pieceSize} - 1) * arrival::CharacterNs / 1000);
+            for (const auto& tap : PieceTaps) tap(b.pieceSize, readAt);
         }
         ring::store(rx, b.value, b.at, good, dropped);
     }
