@@ -17,10 +17,6 @@ int groupOf(const ReceivedFrame& f) {
     return frame::group(f.bytes[frame::Cmd1At]);
 }
 
-bool isExtended(const ReceivedFrame& f) {
-    return f.length > static_cast<int>(frame::DataAt) && f.bytes[frame::Cmd2At] == proto::Extended;
-}
-
 // DATAk, if the frame carries it (the checksum is not data).
 std::optional<std::uint8_t> data(const ReceivedFrame& f, int k) {
     const auto at = frame::DataAt + static_cast<std::size_t>(k);
@@ -41,6 +37,10 @@ bool isReply(const ReceivedFrame& f) {
     if (f.length <= 0) return false;
     const int g = groupOf(f);
     return g == proto::group::Reply || g == proto::group::SenseReply;
+}
+
+bool isExtended(const ReceivedFrame& f) {
+    return f.length > static_cast<int>(frame::DataAt) && f.bytes[frame::Cmd2At] == proto::Extended;
 }
 
 std::optional<std::uint8_t> nakReason(const ReceivedFrame& f) {

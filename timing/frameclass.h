@@ -15,6 +15,9 @@ bool isCommand(const ReceivedFrame& f);
 // Groups 1 and 7, the extended tallies among them.
 bool isReply(const ReceivedFrame& f);
 
+// True for the extended frames (CMD2 0xA0): extended commands and tallies.
+bool isExtended(const ReceivedFrame& f);
+
 // The reason byte of a NAK (11 12 rr cs); nothing for any other frame.
 std::optional<std::uint8_t> nakReason(const ReceivedFrame& f);
 

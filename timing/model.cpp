@@ -53,11 +53,11 @@ void Model::takeCommand(const ReceivedFrame& f, const QString& name, const QStri
     entry.name = index;
     log_.push_back(entry);
     while (log_.size() > logLimit_) log_.pop_front();
-    waiting_ = Waiting{index, machine, f.last};
+    waiting_ = Waiting{index, machine, f.last, isExtended(f)};
 }
 
 void Model::takeReply(const ReceivedFrame& f) {
-    if (waiting_) {
+    if (waiting_ && (waiting_->extended || !isExtended(f))) {
         const std::int64_t us = f.first.monoUs - waiting_->last.monoUs;
         if (us > PairingHorizonUs) {
             unanswered(f.first.monoUs);

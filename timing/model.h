@@ -5,9 +5,11 @@
 // bounded, whatever the length of the session.
 //
 // Pairing: a command waits for its reply until the next command or PairingHorizonUs (1 s). The
-// first reply frame in that time is its reply; a command that gets none is "no reply", judged
-// when the next command comes or when settle() finds the horizon passed. A reply with no command
-// waiting (the synchroniser's cyclic tallies) is no one's reply and is left out of the figures.
+// first reply frame in that time is its reply (for a Sony command a plain reply: the extended
+// tallies the synchroniser sends in between answer no Sony command); a command that gets none is
+// "no reply", judged when the next command comes or when settle() finds the horizon passed. A reply
+// with no command waiting (the synchroniser's cyclic tallies) is no one's reply and is left out of
+// the figures.
 #include "link/arrival.h"
 #include "link/receivedframe.h"
 #include "timing/cadence.h"
@@ -71,7 +73,8 @@ class Model {
     struct Waiting {
         std::uint16_t name = 0;
         QString machine;
-        Arrival last;  // the command's last byte
+        Arrival last;           // the command's last byte
+        bool extended = false;  // an extended command, which an extended tally may answer
     };
     void takeCommand(const ReceivedFrame& f, const QString& name, const QString& machine);
     void takeReply(const ReceivedFrame& f);
