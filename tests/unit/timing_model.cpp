@@ -291,7 +291,7 @@ TEST(TimingModel, ResetClearsEveryFigure) {
     m.takePiece(3, at(PlayEnds));
     run(m, {{Play, 0, "Play", 12000}, {StatusA, 20000}, {Stop, 50000, "Stop"}});
     m.takeDropped(at(55000));
-    ASSERT_EQ(m.violationCount(), 1u);
+    ASSERT_EQ(m.violationCount(), 2u);  // the gap, and the Play left unanswered
     ASSERT_EQ(m.cadence().size(), 1u);
     const std::uint64_t before = m.changes();
     m.reset();
