@@ -3,7 +3,7 @@
 // (SerialDevice_unix.cpp for termios); tests use a scripted one.
 //
 // Who calls what: open, close, setQueueSizes, setLine, setDtr and setRts come from the
-// user-interface thread; waitEvent from the component's reading thread; readAvailable,
+// user-interface thread; waitEvent and readAvailable from the component's reading thread;
 // takeLineErrors, lostBytes and modemLines from its dispatching thread (modemLines also from the UI
 // thread); write from its transmitting thread; wake, cancel and discardInput from any thread.
 // An implementation must let these overlap. Failures are thrown as AppError.

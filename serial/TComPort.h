@@ -6,19 +6,22 @@
 // Threading contract:
 //  - Every public member is called on the user-interface thread only (the thread that owns this
 //    object). The back end (SerialDevice) is reached from all four threads; see SerialDevice.h.
-//  - TComThread waits for line events of the device and hands each batch to TDispThread,
-//    waiting until it has been taken in.
-//  - TDispThread takes received bytes into ReceiveBuffer, stamping each piece it reads with the
-//    moment the read returned (SerialDevice::lastReadTime), re-reads the modem lines, checks the
-//    watches and raises the events. It wakes on a batch or after 50 ms of quiet. The stamps
-//    travel with the bytes, so the time a handler reads (ReadStamped) is when the byte came, not
-//    when the user-interface thread got to it.
+//  - TComThread waits for line events of the device. Received bytes it reads itself, at once,
+//    into ReceiveBuffer, stamping each piece with the moment the read returned
+//    (SerialDevice::lastReadTime), then tells TDispThread without waiting for it: while
+//    TDispThread waits for a handler on the user-interface thread the reading goes on, so a held-up
+//    window changes no byte's time. Any other event it hands to TDispThread as a batch and waits
+//    until that has been taken in.
+//  - TDispThread re-reads the modem lines, takes the line errors, checks the watches and raises
+//    the events. It wakes on a batch or after 50 ms of quiet. The stamps travel with the bytes,
+//    so the time a handler reads (ReadStamped) is when the byte came, not when the
+//    user-interface thread got to it.
 //  - TOutThread hands the bytes of TransmitRing to the device, one run at a time.
 //  - OnTriggerAvail and OnTriggerModemStatus are raised on the user-interface thread, one at a
 //    time: TDispThread posts the event and waits (at most 3000 ms) until the handler returns,
 //    and never posts another while one is outstanding. A handler that throws still counts as
 //    returned; the failure goes on to the application object.
-//  - The receive lock guards ReceiveBuffer and its counters (TDispThread fills, ReadByte and
+//  - The receive lock guards ReceiveBuffer and its counters (TComThread fills, ReadByte and
 //    DiscardInput consume). The transmit lock guards TransmitRing (WriteBytes, TOutThread). The
 //    status lock guards the watches, ModemStatusByte, the line error state, the line settings
 //    applied to the device and the record of a vanished device. No thread holds two of them.

@@ -1,6 +1,6 @@
-// The component's three threads: TComThread (readLoop) waits for line events, TDispThread
-// (dispatchLoop) takes bytes in, watches the modem lines and raises the events, TOutThread
-// (transmitLoop) puts queued bytes on the line.
+// The component's three threads: TComThread (readLoop) waits for line events and reads the bytes,
+// TDispThread (dispatchLoop) watches the modem lines and the line's faults and raises the
+// events, TOutThread (transmitLoop) puts queued bytes on the line.
 #include "serial/ComErrors.h"
 #include "serial/TComPortImpl.h"
 
@@ -73,11 +73,24 @@ void TComPort::Impl::readLoop(std::stop_token stop) {
         }
         if (events == 0) continue;
         ++readerWakeups;
+        // Read here, as the bytes come: their times are then the moments they came even while
+        // the dispatching side waits for a handler on the user-interface thread.
+        if ((events & lineevent::RxChar) != 0 && (events & lineevent::Hangup) == 0) {
+            try {
+                takeBytes();
+            } catch (const AppError& e) {
+                markLost(e);
+                continue;
+            }
+        }
+        const unsigned others = events & ~lineevent::RxChar;
         std::unique_lock lock(handoffMutex);
-        batch |= events;
+        batch |= others;
         batchPending = true;
         lock.unlock();
         toDispatcher.notify_one();
+        // Bytes are taken in; any other event stays up until the dispatching side has seen to it.
+        if (others == 0) continue;
         lock.lock();
         toReader.wait(lock, [this, &stop] { return !batchPending || stop.stop_requested(); });
     }
@@ -116,7 +129,6 @@ void TComPort::Impl::serviceDevice(unsigned events) {
             const std::lock_guard lock(statusMutex);
             lineErrors |= dev->takeLineErrors();
         }
-        if ((events & lineevent::RxChar) != 0) takeBytes();
         // Every pass, not only on an event: some drivers cannot tell of line changes, and none
         // tells when its receive buffer overflows.
         countLostBytes();

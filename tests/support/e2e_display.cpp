@@ -1,5 +1,7 @@
 #include "tests/support/e2e_display.h"
 
+#include <csignal>
+
 #include <QProcess>
 
 namespace e2e {
@@ -87,6 +89,10 @@ bool Display::screenshot(const QString& path) const {
     p.setProcessEnvironment(environment());
     p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
     return p.waitForFinished(ToolMs) && p.exitCode() == 0;
+}
+
+void Display::hold(bool held) const {
+    server_->signal(held ? SIGSTOP : SIGCONT);
 }
 
 }  // namespace e2e

@@ -32,6 +32,9 @@ class Display {
     void click(const QString& window, QPoint at) const;
     // A picture of the whole screen.
     bool screenshot(const QString& path) const;
+    // Stops the server (SIGSTOP) or lets it go on: a program drawing on it is held up in its
+    // next drawing, as on a desktop that is busy elsewhere, while its other threads run on.
+    void hold(bool held) const;
 
   private:
     std::unique_ptr<Program> server_;

@@ -32,41 +32,35 @@ class TraceArrival : public AnalyserTest {
     }
 };
 
-// Five Play commands 100 ms apart while this thread takes no events (as a window held up by a
-// stopped display server): each line carries a time between the moment its bytes went on the
-// line and the moment the component had read them, all before the hold-up ended.
+// Five Play commands 300 ms apart while this thread takes no events (as a window held up by a
+// stopped display server): the component goes on reading meanwhile, so each line carries a time
+// after the moment its bytes went on the line and before the next Play was written, not the
+// moment the hold-up ended.
 TEST_F(TraceArrival, FramesThatCameDuringAHoldUpKeepTheTimesTheyCameAt) {
     QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
     const QByteArray play = QByteArray::fromHex("200121");
-    std::vector<std::pair<std::int64_t, std::int64_t>> windows;  // [sent, read] per frame, us
+    constexpr int SpacingMs = 300;
+    std::vector<std::int64_t> sent;
     for (int i = 0; i < 5; ++i) {
-        const std::uint64_t before = w->serial->stats().received;
-        const std::int64_t sent = arrival::now().wallUs;
+        sent.push_back(arrival::now().wallUs);
         line->feed(play);
-        const auto guard =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(HangGuardMs);
-        while (w->serial->stats().received < before + 3 && std::chrono::steady_clock::now() < guard)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        windows.emplace_back(sent, arrival::now().wallUs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(SpacingMs));
     }
-    const std::int64_t holdUpEnded = arrival::now().wallUs;
     ASSERT_TRUE(waitFor([&] { return w->tracecount->text() == QStringLiteral("5"); }));
     QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
 
     const QList<QByteArray> lines = commandTrace();
     ASSERT_EQ(lines.size(), 1 + 5 + 4) << "a header, five Play lines and four no-reply lines";
-    int play_ = 0;
+    std::size_t play_ = 0;
     for (const QByteArray& l : lines.mid(1)) {
-        const QByteArray time = l.left(12);
         if (l.contains("no reply")) continue;
-        ASSERT_LT(play_, 5);
-        const auto [sent, read] = windows[static_cast<std::size_t>(play_++)];
-        EXPECT_GE(time, timeOf(sent)) << l.toStdString();
-        EXPECT_LE(time, timeOf(read)) << l.toStdString();
-        EXPECT_LT(time, timeOf(holdUpEnded - 100'000)) << l.toStdString();
+        ASSERT_LT(play_, sent.size());
+        const QByteArray time = l.left(12);
+        EXPECT_GE(time, timeOf(sent[play_])) << l.toStdString();
+        EXPECT_LT(time, timeOf(sent[play_] + SpacingMs * 1000)) << l.toStdString();
+        ++play_;
     }
-    EXPECT_EQ(play_, 5);
+    EXPECT_EQ(play_, sent.size());
 }
 
 // Times supplied with the pieces: the trace and the "no reply" line show exactly the time of
