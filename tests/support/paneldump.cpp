@@ -2,6 +2,8 @@
 
 #include "app/Zr8a.h"
 #include "link/StringGrid.h"
+#include "timing/model.h"
+#include "timing/texts.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <tuple>
 #include <utility>
 
@@ -199,6 +202,35 @@ QString dump(const Tzr8f& w) {
     for (const StringGrid* g : w.findChildren<StringGrid*>()) grids << g;
     std::ranges::sort(grids, {}, [](const StringGrid* g) { return g->objectName(); });
     for (const StringGrid* g : grids) lines += rows(*g);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString timing(const timing::Model& m) {
+    using timing::msText;
+    QStringList lines;
+    for (const timing::CommandRow& r : m.commandRows()) {
+        // One pass over all the texts, so that nothing in a name is taken for a place marker.
+        lines << QStringLiteral("timing command %1 |%2|%3|%4|%5|%6|%7|%8|%9|")
+                     .arg(r.name, QString::number(r.count), QString::number(r.replies),
+                          msText(r.minMs), msText(r.medianMs), msText(r.p99Ms), msText(r.maxMs),
+                          QString::number(r.late), QString::number(r.noReply));
+    }
+    QString histogram = QStringLiteral("timing histogram |");
+    for (const std::uint64_t n : m.histogram({}))
+        histogram += QString::number(n) + QLatin1Char('|');
+    lines << histogram;
+    for (const timing::Violation& v : m.violations()) {
+        lines << QStringLiteral("timing violation %1 %2 |%3|%4|%5|%6|")
+                     .arg(timing::timeOfDay(v.wallUs), timing::ruleText(v.rule), v.command,
+                          v.machine, msText(v.measuredMs), msText(v.limitMs));
+    }
+    for (const timing::CadenceRow& r : m.cadence()) {
+        lines << QStringLiteral("timing cadence %1 |%2|%3|%4|")
+                     .arg(r.machine, QString::number(r.count), msText(r.medianMs),
+                          msText(r.longestGapMs));
+    }
+    lines << QStringLiteral("timing resolution ") + quoted(m.resolution().words);
+    lines << QStringLiteral("timing totals |%1|%2|").arg(m.violationCount()).arg(m.droppedBytes());
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

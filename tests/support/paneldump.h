@@ -7,6 +7,10 @@
 class QWidget;
 class Tzr8f;
 
+namespace timing {
+class Model;
+}  // namespace timing
+
 namespace paneldump {
 
 // Labels as  `label <panel>/<name> "<text>" <text colour> on <background>[ hidden]`,
@@ -14,6 +18,16 @@ namespace paneldump {
 // grid rows  `<grid> <row> |cell|cell|...|`  (the row selected in a whole-row grid ends in  <).
 // Colours are named (black, yellow, lime, ..., button for the button face) or #rrggbb.
 QString dump(const Tzr8f& w);
+
+// The figures of the timing model, one line each, times in milliseconds with one decimal (empty
+// where nothing was measured):
+//   `timing command <name> |count|replies|min|median|p99|max|late|no reply|`  by name,
+//   `timing histogram |0..1 ms|1..2 ms|...|19..20 ms|20 ms and beyond|`  all commands' replies,
+//   `timing violation <HH:MM:SS.mmm> <rule> |<command>|<machine>|<measured>|<limit>|`  newest
+//   first, `timing cadence <machine> |count|median|longest gap|`  by machine number,
+//   `timing resolution "<words>"` and `timing totals |violations|dropped bytes|`.
+// Nothing here reads the clock: a command still waiting stays waiting.
+QString timing(const timing::Model& m);
 
 // The line of the label, or the rows of the grid, of this object name as dump() writes them;
 // "no such item <name>" when the main window has neither.

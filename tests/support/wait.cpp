@@ -20,15 +20,29 @@ bool waitFor(const std::function<bool()>& cond, int timeoutMs) {
     return true;
 }
 
-void feedAndWait(TComPort& port, ScriptedLine& line, const QByteArray& bytes) {
-    const std::uint64_t target = port.stats().received + static_cast<std::uint64_t>(bytes.size());
-    line.feed(bytes);
+namespace {
+
+// Feeds with `put` and waits until the data handler has had every byte of it.
+void putAndWait(TComPort& port, ScriptedLine& line, qsizetype size,
+                const std::function<void()>& put) {
+    const std::uint64_t target = port.stats().received + static_cast<std::uint64_t>(size);
+    put();
     const bool done = waitFor([&] {
         const TComPort::Stats s = port.stats();
         return line.pendingInput() == 0 && s.received >= target && s.handled == s.received;
     });
-    EXPECT_TRUE(done) << "the component did not hand all " << bytes.size()
-                      << " bytes to its data handler";
+    EXPECT_TRUE(done) << "the component did not hand all " << size << " bytes to its data handler";
+}
+
+}  // namespace
+
+void feedAndWait(TComPort& port, ScriptedLine& line, const QByteArray& bytes) {
+    putAndWait(port, line, bytes.size(), [&] { line.feed(bytes); });
+}
+
+void feedAtAndWait(TComPort& port, ScriptedLine& line, const QByteArray& bytes,
+                   const Arrival& readAt) {
+    putAndWait(port, line, bytes.size(), [&] { line.feedAt(bytes, readAt); });
 }
 
 bool waitForDispatchPasses(TComPort& port, int passes) {

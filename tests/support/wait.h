@@ -6,6 +6,7 @@
 #include <functional>
 
 class TComPort;
+struct Arrival;
 struct ScriptedLine;
 
 // How long a wait for something that must happen may take before the test gives up: only a guard
@@ -19,6 +20,9 @@ bool waitFor(const std::function<bool()>& cond, int timeoutMs = HangGuardMs);
 // Feeds bytes on the line and processes events until the component has announced all of them and
 // the data handler has returned (the bytes have been through Tzr8f::serialTriggerAvail).
 void feedAndWait(TComPort& port, ScriptedLine& line, const QByteArray& bytes);
+// The same for bytes that the device hands on as one piece read at `readAt`.
+void feedAtAndWait(TComPort& port, ScriptedLine& line, const QByteArray& bytes,
+                   const Arrival& readAt);
 
 // Processes events until the component's dispatching thread has made `passes` more passes (about
 // 50 ms each on a quiet line): for checking that something did NOT happen.

@@ -7,8 +7,11 @@
 #include "tests/support/wait.h"
 
 #include "link/StringGrid.h"
+#include "link/arrival.h"
 #include "tests/support/paramname.h"
+#include "timing/model.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
@@ -17,6 +20,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +45,27 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll()
                                        : QByteArray("<missing " + path.toUtf8() + '>');
 }
+
+// The line's own clock, so that every time the analyser measures is the same on every run: it
+// moves on by one character time for each byte that comes and by the quiet time of a `wait`, and
+// a piece is read the moment its last byte has come. The time of day starts at noon of a fixed
+// date; the steady clock at the moment the scenario starts, after the sync chart's own start.
+class LineClock {
+  public:
+    explicit LineClock(std::int64_t monoUs) : startMonoUs_(monoUs) {}
+
+    Arrival afterBytes(qsizetype count) {
+        ns_ += static_cast<std::int64_t>(count) * arrival::CharacterNs;
+        return {startMonoUs_ + ns_ / 1000, StartWallUs + ns_ / 1000};
+    }
+    void wait(std::int64_t ns) { ns_ += ns; }
+
+  private:
+    static inline const std::int64_t StartWallUs =
+        QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::LocalTime).toMSecsSinceEpoch() * 1000;
+    std::int64_t startMonoUs_;
+    std::int64_t ns_ = 0;
+};
 
 // The time of day at which a line was written changes from run to run.
 QByteArray withFixedTimes(const QByteArray& trace) {
@@ -134,7 +161,15 @@ class GoldenCorpus : public AnalyserTest, public ::testing::WithParamInterface<s
         static const QRegularExpression pairs(QStringLiteral("^([0-9A-Fa-f]{2} ?)+$"));
         ASSERT_TRUE(pairs.match(hex).hasMatch()) << "not hex pairs: " << hex.toStdString();
         const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
-        for (int i = 0; i < times; ++i) feedAndWait(*w->serial, *line, bytes);
+        for (int i = 0; i < times; ++i)
+            feedAtAndWait(*w->serial, *line, bytes, clock->afterBytes(bytes.size()));
+    }
+
+    // Quiet line for a number of milliseconds, as a decimal.
+    void wait(const QString& ms) {
+        static const QRegularExpression decimal(QStringLiteral(R"(^\d+(\.\d+)?$)"));
+        ASSERT_TRUE(decimal.match(ms).hasMatch()) << "not milliseconds: " << ms.toStdString();
+        clock->wait(std::llround(ms.toDouble() * 1e6));
     }
 
     // One line of input.txt: a data event of hex pairs, or a directive.
@@ -151,6 +186,8 @@ class GoldenCorpus : public AnalyserTest, public ::testing::WithParamInterface<s
             click(rest);
         } else if (word == QLatin1String("show")) {
             shown += paneldump::dumpOne(*w, rest) + QLatin1Char('\n');
+        } else if (word == QLatin1String("wait")) {
+            wait(rest);
         } else if (word == QLatin1String("repeat")) {
             feed(rest.section(QLatin1Char(' '), 1), rest.section(QLatin1Char(' '), 0, 0).toInt());
         } else {
@@ -159,12 +196,14 @@ class GoldenCorpus : public AnalyserTest, public ::testing::WithParamInterface<s
     }
 
     void playAll(const QString& folder) {
+        clock.emplace(arrival::now().monoUs);
         const QString input = QString::fromLatin1(readFile(folder + QStringLiteral("input.txt")));
         for (const QString& l : input.split(QLatin1Char('\n'))) play(l);
     }
 
     // What the `show` lines saw, in the order of the input.
     QString shown;
+    std::optional<LineClock> clock;
 
     QByteArray trace(const char* file) const {
         return withFixedTimes(readFile(w->AppDir + QStringLiteral("temp/") + QLatin1String(file)));
@@ -185,7 +224,9 @@ TEST_P(GoldenCorpus, TracesAndPanelsMatchTheScenarioFiles) {
     key(QStringLiteral("Ctrl+T"));
     shown.clear();  // once, from the run that dumps the panels
     playAll(folder);
-    const QByteArray panels = (shown + paneldump::dump(*w)).toUtf8();
+    // Nothing settles the timing model on the real clock first: its figures are the line's.
+    const QByteArray panels =
+        (shown + paneldump::dump(*w) + paneldump::timing(*w->Timing)).toUtf8();
     key(QStringLiteral("Ctrl+T"));
     const QByteArray traceCmd = trace("tracecmd.txt");
 
