@@ -24,7 +24,7 @@ struct Violation {
     QString command;
     QString machine;
     double measuredMs = 0;
-    double limitMs = 0;
+    double limitMs = 0;  // NaN for a command the next one overtook before the limit
 };
 
 // The replies to one command. The four times are NaN while no reply has come.

@@ -4,10 +4,13 @@
 #include "timing/frameclass.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace timing {
 
 namespace {
+constexpr std::int64_t NoLimit = -1;
+
 double ms(std::int64_t us) {
     return static_cast<double>(us) / 1000.0;
 }
@@ -81,14 +84,18 @@ void Model::takeReply(const ReceivedFrame& f) {
 
 void Model::unanswered(std::int64_t untilMonoUs) {
     table_.unanswered(waiting_->name);
+    // Measured: how long it waited. The 10 ms limit is shown only when it waited that long; a
+    // command overtaken sooner broke the rule by the next command coming first.
+    const std::int64_t waited = untilMonoUs - waiting_->last.monoUs;
     violate(waiting_->last.wallUs, Rule::NoReply, table_.names()[waiting_->name], waiting_->machine,
-            untilMonoUs - waiting_->last.monoUs, NoReplyAfterUs);
+            waited, waited >= NoReplyAfterUs ? NoReplyAfterUs : NoLimit);
     waiting_.reset();
 }
 
 void Model::violate(std::int64_t wallUs, Rule rule, const QString& command, const QString& machine,
                     std::int64_t measuredUs, std::int64_t limitUs) {
-    violations_.push_front({wallUs, rule, command, machine, ms(measuredUs), ms(limitUs)});
+    violations_.push_front({wallUs, rule, command, machine, ms(measuredUs),
+                            limitUs == NoLimit ? std::nan("") : ms(limitUs)});
     if (violations_.size() > ViolationLimit) violations_.pop_back();
     ++violationCount_;
 }

@@ -1,6 +1,7 @@
 #include "timing/resolution.h"
 
 #include "link/arrival.h"
+#include "timing/texts.h"
 
 #include <algorithm>
 
@@ -14,10 +15,6 @@ constexpr std::int64_t BatchMaxUs = 40'000;
 constexpr std::int64_t BatchSlackUs = 2'000;  // scheduling jitter around the period
 constexpr std::size_t BatchEvidence = 8;      // spacings needed before calling it batched
 constexpr std::size_t FrameLookBack = 8;      // a frame ends in one of the newest pieces
-
-QString msText(std::int64_t us) {
-    return QString::number(static_cast<double>(us) / 1000.0, 'f', 1);
-}
 
 }  // namespace
 
@@ -80,10 +77,11 @@ Resolution PieceMeter::resolution() const {
     std::nth_element(cut.begin(), middle, cut.begin() + static_cast<std::ptrdiff_t>(cuts));
     const std::int64_t bytes = *middle;
     const std::int64_t grain = std::max<std::int64_t>(1000, bytes * arrival::CharacterNs / 1000);
-    return {grain, QStringLiteral("pieces of about %1 bytes (a UART's receive FIFO): times good "
-                                  "to about %2 ms")
+    return {grain, QStringLiteral("pieces of about %1 %2 (a UART's receive FIFO): times good "
+                                  "to about %3 ms")
                        .arg(bytes)
-                       .arg(msText(grain))};
+                       .arg(bytes == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"))
+                       .arg(msText(static_cast<double>(grain) / 1000.0))};
 }
 
 void PieceMeter::reset() {
