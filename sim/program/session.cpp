@@ -172,7 +172,12 @@ class Run {
             pause = {bytes.size() - f.bytes.size() + GapAfterBytes, f.gap};
             held_ = f.gap;
         }
-        wire_->add(bytes, now(), whole, pause);
+        const Time start = wire_->add(bytes, now(), whole, pause);
+        if (whole) {
+            tracker_.atOnce();
+        } else {
+            tracker_.onWire(start, pause);
+        }
     }
 
     // The writer says what each chunk was, in the order its bytes go out.

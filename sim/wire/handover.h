@@ -1,7 +1,7 @@
 #pragma once
-// How the bytes put on the line reach the far side's reader: each write at once, through a UART's
-// receive FIFO, or through a USB serial adapter. Each cuts the chunks into pieces and says when
-// each piece is due, as that receiver would hand it on.
+// How the bytes put on the line reach the far side's reader: each write once its last byte is off
+// the wire, through a UART's receive FIFO, or through a USB serial adapter. Each cuts the chunks
+// into pieces and says when each piece is due, as that receiver would hand it on.
 #include "sim/wire/linepacer.h"
 
 #include <QByteArray>
@@ -26,9 +26,10 @@ class Handover {
 
     virtual ~Handover() = default;
 
-    // Queues a chunk that starts on the wire at `now` (or when the bytes before it are done).
-    // `whole`: a block meant to arrive at once (a stall, a replayed chunk), never cut nor paused.
-    virtual void add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) = 0;
+    // Queues a chunk that starts on the wire at `now` (or when the bytes before it are done);
+    // returns when it starts. `whole`: a block meant to arrive at once (a stall, a replayed
+    // chunk), never cut nor paused.
+    virtual Time add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) = 0;
     // How long after a chunk of `bytes` starts its first byte is handed on.
     virtual Time firstLag(int bytes) const = 0;
     // Hands every piece that is due by `now` to `write`, in order.

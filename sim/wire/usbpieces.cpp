@@ -12,18 +12,19 @@ UsbPieces::Time tickFrom(UsbPieces::Time t) {
 }
 }  // namespace
 
-void UsbPieces::add(const QByteArray& chunk, Time now, bool whole, Pause pause) {
-    if (chunk.isEmpty()) return;
+UsbPieces::Time UsbPieces::add(const QByteArray& chunk, Time now, bool whole, Pause pause) {
+    if (chunk.isEmpty()) return now;
     const Time start = arrivals_.empty() ? now : std::max(now, arrivals_.back().at);
     if (whole) {
         arrivals_.push_back({chunk, start});
-        return;
+        return start;
     }
     for (qsizetype at = 0; at < chunk.size(); ++at) {
         const Time held = at >= pause.after ? pause.length : Time(0);
         arrivals_.push_back(
             {chunk.mid(at, 1), start + LinePacer::wireTime(static_cast<int>(at + 1)) + held});
     }
+    return start;
 }
 
 void UsbPieces::writeDue(Time now, const Write& write) {

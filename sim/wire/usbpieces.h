@@ -16,7 +16,7 @@ class UsbPieces final : public Handover {
     static constexpr Time Latency = std::chrono::milliseconds(16);
     static constexpr int PacketBytes = 64;
 
-    void add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) override;
+    Time add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) override;
     // The latency timer decides, not the chunk.
     Time firstLag(int) const override { return Time(0); }
     void writeDue(Time now, const Write& write) override;

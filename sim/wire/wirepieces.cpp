@@ -4,23 +4,27 @@
 
 namespace sim {
 
-void WirePieces::add(const QByteArray& chunk, Time now, bool whole, Pause pause) {
-    if (chunk.isEmpty()) return;
+WirePieces::Time WirePieces::add(const QByteArray& chunk, Time now, bool whole, Pause pause) {
+    if (chunk.isEmpty()) return now;
     const Time start = pieces_.empty() ? now : std::max(now, pieces_.back().due);
     if (whole) {
         pieces_.push_back({chunk, start});
-        return;
+        return start;
     }
     const bool paused = pause.length > Time(0) && pause.after > 0 && pause.after < chunk.size();
+    const auto offWire = [start](qsizetype bytes) {
+        return start + LinePacer::wireTime(static_cast<int>(bytes));
+    };
     if (fifo_ <= 0) {
-        // Each part at once, the second once the pause is over.
+        // Each part once its last byte is off the wire, as a receiver that hands on at once
+        // would: a pseudo-terminal takes the whole write at the moment it is made.
         if (!paused) {
-            pieces_.push_back({chunk, start});
-            return;
+            pieces_.push_back({chunk, offWire(chunk.size())});
+            return start;
         }
-        pieces_.push_back({chunk.first(pause.after), start});
-        pieces_.push_back({chunk.sliced(pause.after), start + pause.length});
-        return;
+        pieces_.push_back({chunk.first(pause.after), offWire(pause.after)});
+        pieces_.push_back({chunk.sliced(pause.after), offWire(chunk.size()) + pause.length});
+        return start;
     }
     // A piece never spans the pause: the FIFO hands on what it holds when the line falls quiet.
     qsizetype at = 0;
@@ -32,10 +36,11 @@ void WirePieces::add(const QByteArray& chunk, Time now, bool whole, Pause pause)
             {chunk.mid(at, end - at), start + LinePacer::wireTime(static_cast<int>(end)) + held});
         at = end;
     }
+    return start;
 }
 
 WirePieces::Time WirePieces::firstLag(int bytes) const {
-    return fifo_ <= 0 ? Time(0) : LinePacer::wireTime(std::min(bytes, fifo_));
+    return LinePacer::wireTime(fifo_ <= 0 ? bytes : std::min(bytes, fifo_));
 }
 
 void WirePieces::writeDue(Time now, const Write& write) {

@@ -14,7 +14,7 @@ class WirePieces final : public Handover {
   public:
     explicit WirePieces(int fifo) : fifo_(fifo) {}
 
-    void add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) override;
+    Time add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) override;
     Time firstLag(int bytes) const override;
     void writeDue(Time now, const Write& write) override;
     Time nextDue() const override;

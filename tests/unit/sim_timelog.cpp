@@ -55,4 +55,21 @@ TEST(SimTimeLog, AFrameIsDoneWhenItsLastByteIsWritten) {
     EXPECT_EQ(all[2].last, Time(40));
 }
 
+// Frames the line carried byte by byte are timed on the wire, not by the pieces that carried them:
+// garbage and a frame in one chunk from 1 ms, a 5 ms pause after the frame's second byte.
+TEST(SimTimeLog, AChunkOnTheWireTimesItsFramesByTheirBytes) {
+    using std::chrono::microseconds;
+    WriteTracker t;
+    t.add(0, QStringLiteral("junk"), QByteArray("\xFF", 1));
+    t.add(9, QStringLiteral("A+gap"), QByteArray("\x74\x04\x00\x00\x00\x10\x88", 7));
+    t.onWire(microseconds(1000), {3, microseconds(5000)});
+    const auto sent = t.wrote(8, microseconds(20000));  // one piece, much later
+    ASSERT_EQ(sent.size(), 2u);
+    // 286.458 us a byte: the garbage byte is off at 1286, the frame's first at 1572, its third
+    // after the pause, its last (byte 8 of the chunk) at 1000 + 2292 + 5000.
+    EXPECT_EQ(std::chrono::duration_cast<microseconds>(sent[0].first).count(), 1286);
+    EXPECT_EQ(std::chrono::duration_cast<microseconds>(sent[1].first).count(), 1572);
+    EXPECT_EQ(std::chrono::duration_cast<microseconds>(sent[1].last).count(), 8291);
+}
+
 }  // namespace

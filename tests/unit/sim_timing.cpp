@@ -204,7 +204,7 @@ TEST(SimTiming, EveryFiftiethFramePausesAfterItsSecondByte) {
     };
     const QByteArray frame("\x74\x04\x00\x00\x00\x10\x88", 7);
     for (const Case& c :
-         {Case{0, {{2, 0}, {5, 7000}}}, Case{4, {{2, 572}, {4, 8718}, {1, 9005}}}}) {
+         {Case{0, {{2, 572}, {5, 9005}}}, Case{4, {{2, 572}, {4, 8718}, {1, 9005}}}}) {
         WirePieces wire(c.fifo);
         wire.add(frame, Time(0), false, {GapAfterBytes, f.gap});
         std::vector<std::pair<int, std::int64_t>> got;

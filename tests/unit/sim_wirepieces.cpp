@@ -1,5 +1,5 @@
 // The far end's FIFO: a frame is handed on in pieces, each once its last byte has crossed the
-// wire; blocks meant to arrive whole go at once.
+// wire; blocks meant to arrive whole go at once, and without a FIFO a write once it has crossed.
 #include "sim/wire/wirepieces.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +47,22 @@ TEST(WirePieces, AFrameGoesInFifoSizedPiecesAsItsBytesArrive) {
     EXPECT_TRUE(near(out[2].at, LinePacer::wireTime(18)));
 }
 
-TEST(WirePieces, BlocksMeantWholeAndAFifoOfNoneGoAtOnce) {
-    for (const auto& [fifo, whole] : {std::pair{8, true}, std::pair{0, false}}) {
-        WirePieces wire(fifo);
-        wire.add(bytes(40), Time{0}, whole);
-        const auto out = runOff(wire, std::chrono::milliseconds(1));
-        ASSERT_EQ(out.size(), 1u) << "fifo " << fifo;
+// A block meant whole goes at once; a FIFO of none hands a write on whole once its last byte is
+// off the wire.
+TEST(WirePieces, BlocksMeantWholeGoAtOnceAFifoOfNoneOnceTheWriteHasCrossed) {
+    struct Case {
+        int fifo;
+        bool whole;
+        Time at;
+    };
+    for (const Case& c : {Case{8, true, Time{0}}, Case{0, true, Time{0}},
+                          Case{0, false, std::chrono::microseconds(11459)}}) {
+        WirePieces wire(c.fifo);
+        wire.add(bytes(40), Time{0}, c.whole);
+        const auto out = runOff(wire, std::chrono::milliseconds(12));
+        ASSERT_EQ(out.size(), 1u) << "fifo " << c.fifo;
         EXPECT_EQ(out[0].bytes, bytes(40));
-        EXPECT_EQ(out[0].at, Time{0});
+        EXPECT_EQ(out[0].at, c.at) << "fifo " << c.fifo << (c.whole ? " whole" : "");
     }
 }
 
