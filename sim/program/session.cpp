@@ -77,7 +77,8 @@ class Run {
           txLog_(o.logTx),
           timesLog_(o.logTimes, false),
           wire_(makeHandover(o.usb, o.fifo)),
-          lineQueue_([this](int bytes) { return wire_->firstLag(bytes); }),
+          // An answer's time runs to its first byte on the wire, whatever receiver hands it on.
+          lineQueue_([](int /*bytes*/) { return LinePacer::wireTime(1); }),
           script_(loadReplay(o.replay)),
           replaying_(!o.replay.isEmpty()),
           holding_(o.hold) {

@@ -30,8 +30,6 @@ class Handover {
     // returns when it starts. `whole`: a block meant to arrive at once (a stall, a replayed
     // chunk), never cut nor paused.
     virtual Time add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) = 0;
-    // How long after a chunk of `bytes` starts its first byte is handed on.
-    virtual Time firstLag(int bytes) const = 0;
     // Hands every piece that is due by `now` to `write`, in order.
     virtual void writeDue(Time now, const Write& write) = 0;
     // When the next piece is due; Time::max() when none waits.

@@ -18,7 +18,6 @@ class UsbPieces final : public Handover {
 
     Time add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) override;
     // The latency timer decides, not the chunk.
-    Time firstLag(int) const override { return Time(0); }
     void writeDue(Time now, const Write& write) override;
     Time nextDue() const override;
     bool empty() const override { return arrivals_.empty(); }

@@ -39,10 +39,6 @@ WirePieces::Time WirePieces::add(const QByteArray& chunk, Time now, bool whole, 
     return start;
 }
 
-WirePieces::Time WirePieces::firstLag(int bytes) const {
-    return LinePacer::wireTime(fifo_ <= 0 ? bytes : std::min(bytes, fifo_));
-}
-
 void WirePieces::writeDue(Time now, const Write& write) {
     while (!pieces_.empty() && pieces_.front().due <= now) {
         write(pieces_.front().bytes);

@@ -15,7 +15,6 @@ class WirePieces final : public Handover {
     explicit WirePieces(int fifo) : fifo_(fifo) {}
 
     Time add(const QByteArray& chunk, Time now, bool whole, Pause pause = {}) override;
-    Time firstLag(int bytes) const override;
     void writeDue(Time now, const Write& write) override;
     Time nextDue() const override;
     bool empty() const override { return pieces_.empty(); }
