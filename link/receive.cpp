@@ -46,11 +46,10 @@ void Tzr8f::serialTriggerAvail(TComPort* /*CP*/, std::uint16_t Count) {
     const auto good = [this](const ReceivedFrame& f) { dispatchframe(f); };
     for (int i = 0; i < Count; ++i) {
         const TComPort::ReceivedByte b = serial->ReadStamped();
+        // The piece's last byte carries its size and the time of the read, before any frame
+        // it ends is dispatched.
         if (b.pieceSize != 0) {
-            // The piece's first byte carries its size; the read was at its last byte.
-            const Arrival readAt =
-                b.at.earlierBy(-(std::int64_t{b.pieceSize} - 1) * arrival::CharacterNs / 1000);
-            for (const auto& tap : PieceTaps) tap(b.pieceSize, readAt);
+            for (const auto& tap : PieceTaps) tap(b.pieceSize, b.at);
         }
         ring::store(rx, b.value, b.at, good, dropped);
     }

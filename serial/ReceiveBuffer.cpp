@@ -11,9 +11,16 @@ std::size_t ReceiveBuffer::append(std::span<const std::uint8_t> bytes, const Arr
     const std::size_t taken = std::min(bytes.size(), freeSpace());
     const auto size = static_cast<std::int64_t>(taken);
     for (std::size_t i = 0; i < taken; ++i) {
+        // A line carries a byte no sooner than one character time after the one before it: a
+        // piece that came faster (a pseudo-terminal, a read held up) is dated no earlier than
+        // that, and never after its read.
+        Arrival at = arrival::ofByte(readAt, static_cast<std::int64_t>(i), size);
+        const Arrival soonest = lastStamp_.earlierBy(-arrival::CharacterNs / 1000);
+        if (at.monoUs < soonest.monoUs) at = soonest.monoUs <= readAt.monoUs ? soonest : readAt;
+        lastStamp_ = at;
         bytes_[fill_] = bytes[i];
-        times_[fill_] = arrival::ofByte(readAt, static_cast<std::int64_t>(i), size);
-        pieceSizes_[fill_] = i == 0 ? static_cast<std::uint16_t>(taken) : 0;
+        times_[fill_] = at;
+        pieceSizes_[fill_] = i + 1 == taken ? static_cast<std::uint16_t>(taken) : 0;
         fill_ = (fill_ + 1) % Size;
     }
     if (taken > 0 && fill_ == read_) full_ = true;

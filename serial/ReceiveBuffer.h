@@ -25,7 +25,7 @@ class ReceiveBuffer {
     struct Stamped {
         std::uint8_t value = 0;
         Arrival at;
-        std::uint16_t pieceSize = 0;  // the size of the piece this byte starts, 0 inside a piece
+        std::uint16_t pieceSize = 0;  // the size of the piece this byte ends, 0 inside a piece
     };
 
     // Appends as many of `bytes` as fit, a piece read at `readAt`; returns how many were taken.
@@ -41,6 +41,7 @@ class ReceiveBuffer {
     std::array<std::uint8_t, Size> bytes_{};
     std::array<Arrival, Size> times_{};
     std::array<std::uint16_t, Size> pieceSizes_{};
+    Arrival lastStamp_{};  // the newest byte's time, kept when it is read
     std::size_t fill_ = 0;
     std::size_t read_ = 0;
     bool full_ = false;

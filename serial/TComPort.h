@@ -80,7 +80,7 @@ class TComPort : public QObject {
     // Operations.
     std::uint8_t ReadByte();
     // As ReadByte, with the moment the byte came (estimated from the piece it was read in) and,
-    // on the first byte of a piece, the piece's size.
+    // on the last byte of a piece (its time is the read's), the piece's size.
     struct ReceivedByte {
         std::uint8_t value = 0;
         Arrival at;

@@ -85,9 +85,9 @@ TEST_F(ScriptedPort, BytesKeepTheTimeTheyWereReadHoweverLateTheHandlerRuns) {
         << "both clocks name the same moment";
     EXPECT_EQ(got[1].at, last.earlierBy(286));
     EXPECT_EQ(got[0].at, last.earlierBy(572));
-    EXPECT_EQ(got[0].pieceSize, 3);
+    EXPECT_EQ(got[0].pieceSize, 0);
     EXPECT_EQ(got[1].pieceSize, 0);
-    EXPECT_EQ(got[2].pieceSize, 0);
+    EXPECT_EQ(got[2].pieceSize, 3);
 }
 
 TEST_F(ScriptedPort, AFailingDataHandlerIsShownAndTheNextArrivalStillComes) {

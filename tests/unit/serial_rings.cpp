@@ -45,7 +45,7 @@ TEST(ReceiveBuffer, TakesOnlyWhatFitsAndLeavesTheRest) {
 }
 
 // Each byte keeps the moment of its piece's read, less one character time for every byte that
-// came after it in the piece (286 us at 38400 baud, 11 bits), and a piece's first byte its size.
+// came after it in the piece (286 us at 38400 baud, 11 bits), and a piece's last byte its size.
 TEST(ReceiveBuffer, WrapsAtItsEndInRandomSplitsWithoutLosingOrderOrTimes) {
     ReceiveBuffer rx;
     std::mt19937 random(2024);
@@ -61,7 +61,7 @@ TEST(ReceiveBuffer, WrapsAtItsEndInRandomSplitsWithoutLosingOrderOrTimes) {
         for (std::size_t i = 0; i < taken; ++i) {
             const std::int64_t after = static_cast<std::int64_t>(taken - 1 - i) * 286458 / 1000;
             sentStamps.push_back({chunk[i], readAt.earlierBy(after),
-                                  static_cast<std::uint16_t>(i == 0 ? taken : 0)});
+                                  static_cast<std::uint16_t>(i + 1 == taken ? taken : 0)});
         }
         const std::size_t n = std::uniform_int_distribution<std::size_t>(0, rx.unread())(random);
         for (std::size_t i = 0; i < n; ++i) {
@@ -80,6 +80,24 @@ TEST(ReceiveBuffer, WrapsAtItsEndInRandomSplitsWithoutLosingOrderOrTimes) {
         ASSERT_EQ(gotStamps[i].at, sentStamps[i].at) << "byte " << i;
         ASSERT_EQ(gotStamps[i].pieceSize, sentStamps[i].pieceSize) << "byte " << i;
     }
+}
+
+// Bytes that came faster than a line carries them are dated one character time apart from the
+// byte before, never before it nor after their read.
+TEST(ReceiveBuffer, NoByteIsDatedSoonerThanALineCouldHaveCarriedIt) {
+    ReceiveBuffer rx;
+    rx.append(pattern(3), {1'000'000, 5'000'000});
+    rx.append(pattern(4), {1'000'500, 5'000'500});  // four bytes 0.5 ms later: 1.1 ms of line
+    rx.append(pattern(2), {1'000'700, 5'000'700});
+    std::vector<std::int64_t> mono;
+    std::vector<std::int64_t> wall;
+    for (std::size_t i = 0; i < rx.unread(); ++i) {
+        mono.push_back(rx.peekStamped(i).at.monoUs);
+        wall.push_back(rx.peekStamped(i).at.wallUs);
+    }
+    EXPECT_EQ(mono, (std::vector<std::int64_t>{999'428, 999'714, 1'000'000, 1'000'286, 1'000'500,
+                                               1'000'500, 1'000'500, 1'000'700, 1'000'700}));
+    EXPECT_EQ(wall[3] - mono[3], 4'000'000) << "both clocks moved together";
 }
 
 TEST(ReceiveBuffer, FedOneByteAtATimeReadsBackTheSame) {
