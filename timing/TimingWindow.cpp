@@ -87,7 +87,7 @@ TimingWindow::TimingWindow(Model& model, QWidget* owner)
     : QWidget(owner, Qt::Window), model_(model) {
     setObjectName(QStringLiteral("Timing"));
     setWindowTitle(Title);
-    resize(900, 760);
+    resize(1000, 760);
 
     ResolutionText = named(new QLabel(this), "ResolutionText");
     ResolutionText->setWordWrap(true);
