@@ -3,11 +3,11 @@
 #include "app/Application.h"
 #include "app/startup.h"
 #include "chart/SyncHistory.h"
-#include "timing/model.h"
 #include "control/Mcnctl.h"
 #include "control/keydefine.h"
 #include "link/StringGrid.h"
 #include "serial/TComPort.h"
+#include "timing/model.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -8,6 +8,7 @@
 //   trace/    trace files and outside viewers
 //   control/  sending, polling and reply supervision
 #include "control/TxGate.h"
+#include "decode/decodedframe.h"
 #include "decode/tallyreference.h"
 #include "link/frame.h"
 #include "link/parsedframe.h"
@@ -125,8 +126,8 @@ class Tzr8f : public QWidget {
     ring::Receiver Rx;  // the receive ring and the last frame cut (link/receive.cpp)
     // Consumers of every good frame after dispatch (the sync chart's history, the timing model),
     // and of every piece the component read (its size, and when its last byte came).
-    // A frame's tap also gets the name the decoders gave it, as the grids show it.
-    std::vector<std::function<void(const ReceivedFrame&, const QString& name)>> FrameTaps;
+    // A frame's tap also gets what the decoders made of it.
+    std::vector<std::function<void(const ReceivedFrame&, const decode::DecodedFrame&)>> FrameTaps;
     std::vector<std::function<void(std::uint16_t size, const Arrival& readAt)>> PieceTaps;
     std::vector<std::function<void(const Arrival& at)>> DroppedTaps;
     ParsedFrame Parsed;  // what dispatch and the decoders make of that frame (link/dispatch.cpp)
@@ -234,12 +235,13 @@ class Tzr8f : public QWidget {
     bool traceCmdOn() const;  // ledt visible
 
     // ---- Sync chart (app/syncchart.cpp) ------------------------------------------------------
-    void chartfeed(const ReceivedFrame& f);  // a good frame into the chart's history
-    void chartshow();                        // opens the chart window
-    void charttoggle();                      // opens it, or closes it when it is shown
-    void timingshow();                       // opens the Timing window
-    void timingtoggle();                     // opens it, or closes it when it is shown
-    void timingreset();                      // clears the timing figures
+    // A good frame's sync tally into the chart's history, at the time its last byte came.
+    void chartfeed(const ReceivedFrame& f, const decode::DecodedFrame& d);
+    void chartshow();     // opens the chart window
+    void charttoggle();   // opens it, or closes it when it is shown
+    void timingshow();    // opens the Timing window
+    void timingtoggle();  // opens it, or closes it when it is shown
+    void timingreset();   // clears the timing figures
 
     // ---- Sending, polling, reply supervision (control/sending.cpp) ---------------------------
     void sendcmd();

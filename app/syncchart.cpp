@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QLabel>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -36,14 +37,16 @@ void Tzr8f::buildSyncChart() {
     SyncHistory = std::make_unique<chart::SyncHistory>();
     SyncStart = arrival::now();
     FrameTaps.emplace_back(
-        [this](const ReceivedFrame& f, const QString& /*name*/) { chartfeed(f); });
+        [this](const ReceivedFrame& f, const decode::DecodedFrame& d) { chartfeed(f, d); });
     new DoubleClickWatch(SyncError, [this] { chartshow(); });
 }
 
-// One decode of a few bytes and a store into a ring that was sized at start-up; the sample's
-// time is when the frame's last byte came, in milliseconds since start.
-void Tzr8f::chartfeed(const ReceivedFrame& f) {
-    SyncHistory->take(f.bytes, f.length, (f.last.monoUs - SyncStart.monoUs) / 1000);
+// A store into a ring that was sized at start-up; the sample's time is when the frame's last
+// byte came, in milliseconds since start (bytes dated back from the first read count as at start).
+void Tzr8f::chartfeed(const ReceivedFrame& f, const decode::DecodedFrame& d) {
+    if (!d.sync) return;
+    SyncHistory->take(*d.sync,
+                      std::max<std::int64_t>(0, (f.last.monoUs - SyncStart.monoUs) / 1000));
 }
 
 void Tzr8f::chartshow() {

@@ -24,8 +24,8 @@ QString timingName(const ReceivedFrame& f, const QString& shown) {
 
 void Tzr8f::buildTiming() {
     Timing = std::make_unique<timing::Model>();
-    FrameTaps.emplace_back([this](const ReceivedFrame& f, const QString& name) {
-        Timing->take(f, timingName(f, name));
+    FrameTaps.emplace_back([this](const ReceivedFrame& f, const decode::DecodedFrame& d) {
+        Timing->take(f, timingName(f, d.name));
     });
     DroppedTaps.emplace_back([this](const Arrival& at) { Timing->takeDropped(at); });
     PieceTaps.emplace_back(

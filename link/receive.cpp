@@ -57,14 +57,6 @@ void Tzr8f::serialTriggerAvail(TComPort* /*CP*/, std::uint16_t Count) {
     showBytesLost(*this);
 }
 
-// The good frame is dispatched (it is RxFrame/RxLen meanwhile), then handed to every consumer
-// that keeps something of it.
-void Tzr8f::dispatchframe(const ReceivedFrame& f) {
-    Rx.hold(f);
-    parseinput();
-    for (const auto& tap : FrameTaps) tap(f, Parsed.name);
-}
-
 void Tzr8f::clearrx() {
     ring::discardAll(Rx.state(),
                      [this](std::uint8_t byte, const Arrival& /*at*/) { traceByte(*this, byte); });
