@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The long run: quenlar-sim at full line load into the running analyser (under Xvfb) for
 # SECONDS (default 600) with the trace-all on; then frames sent against frame lines traced, in
-# all and frame by frame, dropped bytes, the analyser's mean CPU and resident memory, and the
-# machine's steal time.
+# all and frame by frame, dropped bytes, the analyser's mean CPU and resident memory, the
+# machine's steal time, and how well the analyser timed the replies: its Timing window's CSV
+# against the simulator's own log of when each frame went out (scripts/replytimes.sh).
 #   [FIFO=bytes | USB=1] [STALLS=1] [CHART=1] scripts/soak.sh [seconds] [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,7 +46,8 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=:$(head -1 "$work/display")
 "$build/quenlar-sim" --load 100 "${handover[@]}" --seed 1 --hold --duration "$seconds" \
-  --stats "$work/stats.txt" --log-tx "$work/written.txt" > "$work/sim.out" 2>&1 &
+  --stats "$work/stats.txt" --log-tx "$work/written.txt" \
+  --log-times "$work/times.txt" > "$work/sim.out" 2>&1 &
 sim=$!
 sim_started=$EPOCHREALTIME
 for _ in $(seq 100); do grep -q '^QUENLAR_COM1=' "$work/sim.out" && break; sleep 0.1; done
@@ -128,9 +130,13 @@ if [ -n "$holder" ]; then wait "$holder" || true; fi
 holder=""
 kill -CONT "$analyser" 2>/dev/null || true
 # The analyser tells of the line's end in a box: close it, so that the keys reach the main window
-# (the sync chart may have the focus too).
-DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "^Quenlar: Extended" \
-  windowfocus --sync key Return > /dev/null || true
+# (the sync chart may have the focus too). The Return goes as typed: a chained key is sent to the
+# window found, which fails (BadWindow) when that is not the box itself.
+if box=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "^Quenlar: Extended" |
+  head -1) && [ -n "$box" ]; then
+  DISPLAY=$display xdotool windowfocus --sync "$box" 2> /dev/null || true
+  DISPLAY=$display xdotool key Return
+fi
 DISPLAY=$display xdotool search --name "Quenlar : Extended" windowfocus --sync > /dev/null
 # Trace-all off: the analyser writes out and closes the file.
 DISPLAY=$display xdotool key ctrl+a
@@ -139,6 +145,35 @@ for _ in $(seq 300); do
   [[ $open_files == *traceall.txt* ]] || break
   sleep 0.1
 done
+# The reply times as the analyser measured them, saved from its Timing window (Ctrl+I) while it
+# still runs: Ctrl+S there opens Qt's own file dialog, which takes a typed path. The violations
+# file is written second, so once it is there the CSV is complete.
+timing_csv=$work/timing.csv
+DISPLAY=$display xdotool key ctrl+i
+timing_saved=0
+# Only the visible window of a title: Qt keeps hidden windows of the same name. No window manager
+# runs on the display, so focus is given directly and the keys go as typed (XTEST), not sent to
+# a window (an event sent is marked as such, and may go to a window already gone).
+if timing_win=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name "^Timing$" |
+  head -1) &&
+  DISPLAY=$display xdotool windowfocus --sync "$timing_win" &&
+  DISPLAY=$display xdotool key --delay 60 ctrl+s &&
+  dialog=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name "^Save CSV$" |
+    head -1) &&
+  DISPLAY=$display xdotool windowfocus --sync "$dialog" &&
+  DISPLAY=$display xdotool type --delay 20 "$timing_csv"; then
+  # A Return while the name field's completion list is up only closes the list: press it until
+  # the dialog goes.
+  for _ in $(seq 10); do
+    sleep 0.5
+    DISPLAY=$display xdotool search --onlyvisible --name "^Save CSV\$" > /dev/null || break
+    DISPLAY=$display xdotool windowfocus --sync "$dialog" 2> /dev/null || true
+    DISPLAY=$display xdotool key --delay 60 Return
+  done
+  # Tens of thousands of rows: give it time on a busy machine.
+  for _ in $(seq 600); do [ -f "$work/timing-violations.csv" ] && break; sleep 0.1; done
+  [ -f "$work/timing-violations.csv" ] && timing_saved=1
+fi
 
 trace=$work/temp/traceall.txt
 simstat() { awk -F= -v k="$1" '$1 == k {print $2}' "$work/stats.txt"; }
@@ -178,6 +213,12 @@ echo "resident memory: start ${rss_start} KiB, end ${rss_end} KiB"
 if [ -s "$work/rss.txt" ]; then
   echo "resident memory each minute (KiB): $(tr '\n' ' ' < "$work/rss.txt")"
 fi
+timing_ok=0
+if [ "$timing_saved" = 0 ]; then
+  echo "reply times: the Timing window's CSV was not saved"
+elif scripts/replytimes.sh "$work/times.txt" "$timing_csv"; then
+  timing_ok=1
+fi
 echo "machine: $(nproc) cores, steal $(mean_cpu "$steal_start" "$steal_end") % of one core (mean)," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes) at the end"
 if [ "$stalls" != 0 ]; then
@@ -185,8 +226,8 @@ if [ "$stalls" != 0 ]; then
        END { printf "hold-ups: %d, longest %.1f ms, total %.1f s\n", n, longest, total / 1000 }' \
     "$work/holdups.txt" 2> /dev/null || echo "hold-ups: 0"
 fi
-if [ $((sent - traced)) != 0 ] || [ "$dropped" != 0 ] || ! grep -q 'missing from the trace: 0,' \
-  "$work/byframe.txt"; then
+if [ $((sent - traced)) != 0 ] || [ "$dropped" != 0 ] || [ "$timing_ok" = 0 ] ||
+  ! grep -q 'missing from the trace: 0,' "$work/byframe.txt"; then
   keep=1
   echo "kept for a look: $work"
 fi
