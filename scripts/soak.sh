@@ -4,7 +4,7 @@
 # all and frame by frame, dropped bytes, the analyser's mean CPU and resident memory, the
 # machine's steal time, and how well the analyser timed the replies: its Timing window's CSV
 # against the simulator's own log of when each frame went out (scripts/replytimes.sh).
-#   [FIFO=bytes | USB=1] [STALLS=1] [CHART=1] scripts/soak.sh [seconds] [build folder]
+#   [FIFO=bytes | USB=1] [STALLS=1|display] [CHART=1] scripts/soak.sh [seconds] [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -14,7 +14,8 @@ build=${2:-build}
 fifo=${FIFO:-0}
 usb=${USB:-0}
 # STALLS=1 holds the analyser up (SIGSTOP) for 50-300 ms after each 0.5-3 s of running, all run
-# long, as a machine that is busy elsewhere does.
+# long, as a machine that is busy elsewhere does; STALLS=display holds the display server up
+# instead.
 stalls=${STALLS:-0}
 # CHART=1 keeps the sync chart open all run long: its redraws share the user-interface thread
 # with the receive path.
@@ -31,7 +32,7 @@ keep=0
 cleanup() {
   for p in $holder $sampler; do kill "$p" 2>/dev/null || true; done
   # A stopped analyser would not act on SIGTERM until continued.
-  if [ -n "$analyser" ]; then kill -CONT "$analyser" 2>/dev/null || true; fi
+  for p in $analyser $xvfb; do kill -CONT "$p" 2>/dev/null || true; done
   for p in $sim $analyser $xvfb; do kill "$p" 2>/dev/null || true; done
   for p in $holder $sampler $sim $analyser $xvfb; do wait "$p" 2>/dev/null || true; done
   if [ "$keep" = 0 ]; then rm -rf "$work"; fi
@@ -77,7 +78,7 @@ alive() {
 # so that the last frames are read before it closes the line.
 hold_up() {
   local last=$(($1 - 3)) s
-  trap 'kill "$s" 2>/dev/null; kill -CONT "$analyser" 2>/dev/null; exit 0' TERM
+  trap 'kill "$s" 2>/dev/null; kill -CONT "$held_up" 2>/dev/null; exit 0' TERM
   RANDOM=1
   while :; do
     # Drawn here, not in a command substitution: a subshell would reseed RANDOM.
@@ -88,14 +89,18 @@ hold_up() {
     wait "$s"
     awk "BEGIN {exit !($EPOCHREALTIME + $pause < $sim_started + $last)}" || break
     local from=$EPOCHREALTIME
-    kill -STOP "$analyser"
+    kill -STOP "$held_up"
     sleep "$pause" & s=$!
     wait "$s"
-    kill -CONT "$analyser"
+    kill -CONT "$held_up"
     awk "BEGIN {printf \"%.1f\n\", 1000 * ($EPOCHREALTIME - $from)}" >> "$work/holdups.txt"
   done
 }
 if [ "$stalls" != 0 ]; then
+  # STALLS=display stops the display server instead: the analyser's window thread is held in its
+  # next drawing while its reading thread goes on, as on a desktop busy elsewhere.
+  held_up=$analyser
+  if [ "$stalls" = display ]; then held_up=$xvfb; fi
   hold_up "$seconds" &
   holder=$!
 fi
@@ -128,7 +133,7 @@ rss_end=$(rss); cpu_end=$(cpu); steal_end=$(steal); xvfb_end=$(cpu "$xvfb"); t_e
 kill "$sampler" 2>/dev/null || true
 if [ -n "$holder" ]; then wait "$holder" || true; fi
 holder=""
-kill -CONT "$analyser" 2>/dev/null || true
+for p in $analyser $xvfb; do kill -CONT "$p" 2>/dev/null || true; done
 # The analyser tells of the line's end in a box: close it, so that the keys reach the main window
 # (the sync chart may have the focus too). The Return goes as typed: a chained key is sent to the
 # window found, which fails (BadWindow) when that is not the box itself.
