@@ -9,15 +9,14 @@
 
 namespace {
 
-// The command's name as the grids show it, without the blanks that pad it to the trace's column;
-// a locate without its target time, so that all locates share one row of the table.
+// The command's name as the grids show it; a locate without its target time, so that all
+// locates share one row of the table.
 QString timingName(const ReceivedFrame& f, const QString& shown) {
     if (f.length >= 2 && frame::group(f.bytes[0]) == proto::group::Transport &&
         f.bytes[1] == proto::transport::Locate)
         return decode::sonyCommandName(proto::group::Transport, proto::transport::Locate)
-            .value_or(shown)
-            .trimmed();
-    return shown.trimmed();
+            .value_or(shown);
+    return shown;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ void Model::take(const ReceivedFrame& f, const QString& name) {
     const bool command = isCommand(f);
     // The texts only where they are kept: the tallies that fill the line cost no string.
     const auto machine = [&number] { return number ? machineName(*number) : QString(); };
-    const auto label = [&] { return command && !name.isEmpty() ? name : hexName(f); };
+    // The grids pad a name to the trace's column; the table wants the name alone.
+    const auto label = [&] { return command && !name.isEmpty() ? name.trimmed() : hexName(f); };
     if (command) {
         takeCommand(f, label(), machine());
     } else if (isReply(f)) {

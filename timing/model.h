@@ -37,8 +37,9 @@ class Model {
 
     explicit Model(std::size_t logLimit = LogLimit);
 
-    // A good frame off the line; `name` is the command's name as the command trace shows it,
-    // empty for replies, tallies and unnamed commands, which are then named by their hex.
+    // A good frame off the line; `name` is the command's name as the command trace shows it
+    // (padding aside), empty for unnamed commands, which are then named by their hex as replies
+    // and tallies are.
     void take(const ReceivedFrame& f, const QString& name);
     // A byte the ring dropped: it ends nothing, but it is counted.
     void takeDropped(const Arrival& at);
