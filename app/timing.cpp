@@ -48,5 +48,6 @@ void Tzr8f::timingtoggle() {
 
 void Tzr8f::timingreset() {
     Timing->reset();
-    if (TimingWin != nullptr && TimingWin->isVisible()) TimingWin->refresh();
+    // Shown or not, the window drops what it shows of the old figures now.
+    if (TimingWin != nullptr) TimingWin->refresh();
 }

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace timing {
@@ -203,19 +204,30 @@ void TimingWindow::fillCommands() {
     }
 }
 
+// Only the violations that came since the last refresh are added at the top, and the oldest
+// ones the model no longer keeps go from the bottom: a line full of late replies costs a few rows
+// a refresh, not the whole list.
 void TimingWindow::fillViolations() {
     const auto& list = model_.violations();
-    Violations->setRowCount(static_cast<int>(list.size()));
-    int row = 0;
-    for (const Violation& v : list) {
-        Violations->setItem(row, 0, new QTableWidgetItem(timeOfDay(v.wallUs)));
-        Violations->setItem(row, 1, new QTableWidgetItem(ruleText(v.rule)));
-        Violations->setItem(row, 2, new QTableWidgetItem(v.command));
-        Violations->setItem(row, 3, new QTableWidgetItem(v.machine));
-        Violations->setItem(row, 4, ms(v.measuredMs));
-        Violations->setItem(row, 5, ms(v.limitMs));
-        ++row;
+    const std::uint64_t count = model_.violationCount();
+    if (count < shownViolations_) {
+        Violations->setRowCount(0);  // the figures were reset
+        shownViolations_ = 0;
     }
+    const auto fresh =
+        static_cast<std::size_t>(std::min<std::uint64_t>(count - shownViolations_, list.size()));
+    for (std::size_t k = fresh; k-- > 0;) {
+        const Violation& v = list[k];
+        Violations->insertRow(0);
+        Violations->setItem(0, 0, new QTableWidgetItem(timeOfDay(v.wallUs)));
+        Violations->setItem(0, 1, new QTableWidgetItem(ruleText(v.rule)));
+        Violations->setItem(0, 2, new QTableWidgetItem(v.command));
+        Violations->setItem(0, 3, new QTableWidgetItem(v.machine));
+        Violations->setItem(0, 4, ms(v.measuredMs));
+        Violations->setItem(0, 5, ms(v.limitMs));
+    }
+    Violations->setRowCount(static_cast<int>(list.size()));
+    shownViolations_ = count;
 }
 
 void TimingWindow::fillCadence() {

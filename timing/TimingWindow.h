@@ -55,6 +55,7 @@ class TimingWindow : public QWidget {
     Model& model_;
     QTimer* refreshTimer_ = nullptr;
     std::uint64_t shownChanges_ = ~std::uint64_t{0};
+    std::uint64_t shownViolations_ = 0;  // the model's count of violations the list shows
     QString lastFolder_;
 };
 
