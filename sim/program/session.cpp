@@ -176,8 +176,16 @@ class Run {
         const Time start = wire_->add(bytes, now(), whole, pause);
         if (whole) {
             tracker_.atOnce();
-        } else {
-            tracker_.onWire(start, pause);
+            return;
+        }
+        tracker_.onWire(start, pause);
+        // The machines on the line hear a frame as its last byte leaves the wire, however late
+        // the far side's receiver hands it on: an answer's delay counts from then.
+        if (!writing_.empty()) {
+            const bool paused = pause.after > 0 && pause.after < bytes.size();
+            lineQueue_.written(writing_.front()->id,
+                               start + LinePacer::wireTime(static_cast<int>(bytes.size())) +
+                                   (paused ? pause.length : Time(0)));
         }
     }
 
