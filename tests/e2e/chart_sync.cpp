@@ -89,16 +89,8 @@ TEST_F(ChartOnATroubledBus, SavedCsvHoldsEveryMachinesTalliesInOrder) {
     ASSERT_TRUE(waitUntil(troubleSeen, 4 * LongWaitMs));
 
     press(a, QStringLiteral("ctrl+g"));
-    const QString chart = display.waitForWindow(QStringLiteral("Sync Chart"), LongWaitMs);
-    ASSERT_FALSE(chart.isEmpty());
-    display.key(chart, QStringLiteral("ctrl+s"));
-    const QString dialog = display.waitForWindow(QStringLiteral("Save CSV"), LongWaitMs);
-    ASSERT_FALSE(dialog.isEmpty());
     const QString csv = path(QStringLiteral("sync.csv"));
-    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-    display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), csv});
-    display.key(dialog, QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(csv); }, LongWaitMs));
+    ASSERT_TRUE(saveCsv(QStringLiteral("Sync Chart"), csv, csv));
 
     const QStringList rows = fileLines(csv);
     ASSERT_FALSE(rows.isEmpty());

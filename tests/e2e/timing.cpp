@@ -123,17 +123,9 @@ TEST_F(TimingOnASlowBus, EveryLateReplyAndOnlyTheLateAreViolationsMeasuredAsTheS
     ASSERT_TRUE(waitForMoreWritten(bus, 50));
 
     press(a, QStringLiteral("ctrl+i"));
-    const QString window = display.waitForWindow(QStringLiteral("Timing"), LongWaitMs);
-    ASSERT_FALSE(window.isEmpty());
-    display.key(window, QStringLiteral("ctrl+s"));
-    const QString dialog = display.waitForWindow(QStringLiteral("Save CSV"), LongWaitMs);
-    ASSERT_FALSE(dialog.isEmpty());
     const QString csv = path(QStringLiteral("timing.csv"));
     const QString violationsCsv = path(QStringLiteral("timing-violations.csv"));
-    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-    display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), csv});
-    display.key(dialog, QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(violationsCsv); }, LongWaitMs));
+    ASSERT_TRUE(saveCsv(QStringLiteral("Timing"), csv, violationsCsv));
     // Until the simulator's time log (written out twice a second) holds every frame the
     // analyser can have seen.
     ASSERT_TRUE(waitForMoreWritten(bus, 100));

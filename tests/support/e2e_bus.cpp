@@ -138,4 +138,17 @@ bool WholeProgram::waitForReceived(const Simulator& bus, const QString& frameLin
     return waitUntil([&] { return bus.received().contains(frameLine); }, LongWaitMs);
 }
 
+bool WholeProgram::saveCsv(const QString& title, const QString& path, const QString& written) {
+    const QString window = display.waitForWindow(title, LongWaitMs);
+    if (window.isEmpty()) return false;
+    display.key(window, QStringLiteral("ctrl+s"));
+    const QString dialog = display.waitForWindow(QStringLiteral("Save CSV"), LongWaitMs);
+    if (dialog.isEmpty()) return false;
+    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    display.xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
+    display.key(dialog, QStringLiteral("Return"));
+    return waitUntil([&] { return QFile::exists(written); }, LongWaitMs);
+}
+
 }  // namespace e2e

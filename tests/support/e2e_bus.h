@@ -54,6 +54,9 @@ class WholeProgram : public ::testing::Test {
 
     // Keys on the analyser's main window.
     void press(const Analyser& a, const QString& keys) { display.key(a.window, keys); }
+    // Ctrl+S on the window of this title, then the path typed into the "Save CSV" dialog and
+    // Return, as a user saves; true once `written` (the last file the save makes) exists.
+    bool saveCsv(const QString& title, const QString& path, const QString& written);
     // Trace-all on / off with Ctrl+A, waiting until the file is open / closed and complete.
     void traceAllOn(const Analyser& a);
     QStringList traceAllOff(const Analyser& a);

@@ -4,6 +4,7 @@
 #include "chart/ChartPane.h"
 #include "chart/SyncChartWindow.h"
 #include "chart/SyncHistory.h"
+#include "tests/support/savedialog.h"
 #include "tests/support/wait.h"
 #include "tests/window/mainwindow_fixture.h"
 
@@ -119,21 +120,6 @@ TEST_F(SyncChart, EveryMachineHasItsOwnColourAndChangesAreMarked) {
     EXPECT_EQ(w->SyncChart->ErrorPane->markers().front().y(), 1.0);
 }
 
-// Fills the save dialog as a user would: the file name, then Save.
-void answerSaveDialog(const QString& path) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr || !name->isVisible()) return;
-        poll->deleteLater();
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll->start(20);
-}
-
 TEST_F(SyncChart, SaveCsvWritesEverySampleThatCameOverTheLine) {
     feed(status(1, 3, 0x40, 0x24) + offset(1, 0x00, 0x05, 0xDC) + status(2, 3, 0x00, 0x83) +
          status(1, 3, 0x00, 0x02) + frameOf({0x19, 0xA0, 0x80, 1, 0, 0, 0, 0, 1, 0, 0}) +
@@ -141,7 +127,7 @@ TEST_F(SyncChart, SaveCsvWritesEverySampleThatCameOverTheLine) {
     QTest::mouseDClick(w->SyncError, Qt::LeftButton);
     ASSERT_TRUE(chartShown());
     const QString path = dir.filePath(QStringLiteral("sync.csv"));
-    answerSaveDialog(path);
+    testsupport::answerSaveDialog(path);
     w->SyncChart->SaveCsv->click();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 // histogram, the violations and the CSV files show the rules judged on those times, whatever
 // the machine's own clock did meanwhile.
 #include "tests/support/analysertest.h"
+#include "tests/support/savedialog.h"
 #include "tests/support/wait.h"
 
 #include "timing/HistogramView.h"
@@ -74,21 +75,6 @@ class TimingWindowTest : public AnalyserTest {
     std::uint64_t fed = 0;
 };
 
-// Fills the save dialog as a user would: the file name, then Save.
-void answerSaveDialog(const QString& path) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr || !name->isVisible()) return;
-        poll->deleteLater();
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll->start(20);
-}
-
 QStringList fileLines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
@@ -147,7 +133,7 @@ TEST_F(TimingWindowTest, SaveCsvWritesEveryCommandAndTheViolationsBesideIt) {
     playTheLine();
     openTiming();
     const QString path = dir.filePath(QStringLiteral("timing.csv"));
-    answerSaveDialog(path);
+    testsupport::answerSaveDialog(path);
     win()->SaveCsv->click();
     EXPECT_EQ(
         fileLines(path),
