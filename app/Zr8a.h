@@ -124,9 +124,9 @@ class Tzr8f : public QWidget {
     std::uint16_t ModemWatch = 0;
 
     ring::Receiver Rx;  // the receive ring and the last frame cut (link/receive.cpp)
-    // Consumers of every good frame after dispatch (the sync chart's history, the timing model),
-    // and of every piece the component read (its size, and when its last byte came).
-    // A frame's tap also gets what the decoders made of it.
+    // Consumers of every good frame after dispatch, with what the decoders made of it (the sync
+    // chart's history, the timing model), of every piece the component read (its size, and when
+    // its last byte came) and of every byte the ring dropped.
     std::vector<std::function<void(const ReceivedFrame&, const decode::DecodedFrame&)>> FrameTaps;
     std::vector<std::function<void(std::uint16_t size, const Arrival& readAt)>> PieceTaps;
     std::vector<std::function<void(const Arrival& at)>> DroppedTaps;
@@ -176,7 +176,7 @@ class Tzr8f : public QWidget {
 
     // ---- Receive ring (link/receive.cpp) -----------------------------------------------------
     void serialTriggerAvail(TComPort* CP, std::uint16_t Count);
-    void dispatchframe(const ReceivedFrame& f);
+    void dispatchframe(const ReceivedFrame& f);  // app/dispatchframe.cpp
     void clearrx();
 
     // ---- Dispatch and raw-traffic grids (link/dispatch.cpp, link/grids.cpp) ------------------
@@ -237,8 +237,10 @@ class Tzr8f : public QWidget {
     // ---- Sync chart (app/syncchart.cpp) ------------------------------------------------------
     // A good frame's sync tally into the chart's history, at the time its last byte came.
     void chartfeed(const ReceivedFrame& f, const decode::DecodedFrame& d);
-    void chartshow();     // opens the chart window
-    void charttoggle();   // opens it, or closes it when it is shown
+    void chartshow();    // opens the chart window
+    void charttoggle();  // opens it, or closes it when it is shown
+
+    // ---- Timing window (app/timing.cpp) ------------------------------------------------------
     void timingshow();    // opens the Timing window
     void timingtoggle();  // opens it, or closes it when it is shown
     void timingreset();   // clears the timing figures
