@@ -268,6 +268,7 @@ class Tzr8f : public QWidget {
     void buildLabels();
     void buildSyncChart();
     void buildTiming();
+    Arrival lineSeenUpTo() const;
 
     // The screen is brought up to date at most once per RepaintIntervalMs, however fast frames
     // arrive, so a saturated line costs the user-interface thread its decoding and little else.

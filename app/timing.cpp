@@ -4,6 +4,8 @@
 #include "decode/sonynames.h"
 #include "link/codes.h"
 #include "link/frame.h"
+#include "link/ring.h"
+#include "serial/TComPort.h"
 #include "timing/TimingWindow.h"
 #include "timing/model.h"
 
@@ -31,8 +33,24 @@ void Tzr8f::buildTiming() {
         [this](std::uint16_t size, const Arrival& readAt) { Timing->takePiece(size, readAt); });
 }
 
+// Bytes still in the port's buffer or in the ring have not reached the model: while the receive
+// path catches up after a hold-up, the line is seen only up to the oldest of them.
+Arrival Tzr8f::lineSeenUpTo() const {
+    Arrival upTo = arrival::now();
+    const auto earlier = [&upTo](const Arrival& a) {
+        if (a.monoUs < upTo.monoUs) upTo = a;
+    };
+    if (ring::unread(Rx.head, Rx.tail) != 0) earlier(Rx.times[static_cast<std::size_t>(Rx.tail)]);
+    if (serial != nullptr) {
+        if (const auto oldest = serial->OldestUnread()) earlier(*oldest);
+    }
+    return upTo;
+}
+
 void Tzr8f::timingshow() {
-    if (TimingWin == nullptr) TimingWin = new timing::TimingWindow(*Timing, this);
+    if (TimingWin == nullptr)
+        TimingWin = new timing::TimingWindow(
+            *Timing, [this] { return lineSeenUpTo(); }, this);
     TimingWin->show();
     TimingWin->raise();
     TimingWin->activateWindow();

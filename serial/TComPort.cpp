@@ -212,6 +212,13 @@ bool TComPort::ModemWatchArmed(std::uint16_t handle) const {
     return d->watches.armed(handle);
 }
 
+std::optional<Arrival> TComPort::OldestUnread() const {
+    const std::lock_guard lock(d->rxMutex);
+    const std::size_t offset = d->handler.active ? d->handler.consumed : 0;
+    if (!d->open || d->handler.discardAll || offset >= d->rx.unread()) return std::nullopt;
+    return d->rx.peekStamped(offset).at;
+}
+
 std::uint64_t TComPort::BytesLost() const {
     const std::lock_guard lock(d->statusMutex);
     return d->bytesLost;

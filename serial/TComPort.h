@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class SerialDevice;
 
@@ -87,6 +88,9 @@ class TComPort : public QObject {
         std::uint16_t pieceSize = 0;
     };
     ReceivedByte ReadStamped();
+    // When the oldest byte the handler has not read yet came; none when every byte taken from
+    // the device has been read, or the port is closed.
+    std::optional<Arrival> OldestUnread() const;
     void DiscardInput();
     void WriteBytes(const QByteArray& bytes);
     bool DsrOn();

@@ -84,8 +84,8 @@ QWidget* titled(const QString& title, QWidget* body, QWidget* parent) {
 }
 }  // namespace
 
-TimingWindow::TimingWindow(Model& model, QWidget* owner)
-    : QWidget(owner, Qt::Window), model_(model) {
+TimingWindow::TimingWindow(Model& model, LineClock seenUpTo, QWidget* owner)
+    : QWidget(owner, Qt::Window), model_(model), seenUpTo_(std::move(seenUpTo)) {
     setObjectName(QStringLiteral("Timing"));
     setWindowTitle(Title);
     resize(1000, 760);
@@ -152,7 +152,7 @@ void TimingWindow::hideEvent(QHideEvent* event) {
 void TimingWindow::refresh() {
     // A command still waiting past the pairing time counts as unanswered now, not only when the
     // next command comes.
-    model_.settle(arrival::now());
+    model_.settle(seenUpTo_());
     if (model_.changes() == shownChanges_) return;
     shownChanges_ = model_.changes();
     const Resolution r = model_.resolution();
@@ -263,7 +263,7 @@ QString TimingWindow::violationsPath(const QString& commandsPath) {
 }
 
 void TimingWindow::saveCsv(const QString& path) {
-    model_.settle(arrival::now());
+    model_.settle(seenUpTo_());
     const auto write = [](const QString& to, const auto& fill) {
         QSaveFile f(to);
         if (!f.open(QIODevice::WriteOnly)) throw ioerr::error(ioerr::AccessDenied);

@@ -4,9 +4,12 @@
 // command, a histogram of them, the latest violations, every machine's tally cadence and how
 // fine the times are. Refreshed by a timer at most five times a second while shown, and only
 // when the figures changed.
+#include "link/arrival.h"
+
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -23,7 +26,12 @@ class TimingWindow : public QWidget {
   public:
     static constexpr int RefreshIntervalMs = 200;
 
-    TimingWindow(Model& model, QWidget* owner);
+    // How far the model has seen the line: now, or when the oldest byte still waiting to reach
+    // it came. A command is judged unanswered only once this is past the pairing time, so a
+    // reply still on its way through a held-up receive path is never missed.
+    using LineClock = std::function<Arrival()>;
+
+    TimingWindow(Model& model, LineClock seenUpTo, QWidget* owner);
 
     // Brings every part up to date with the model now (the timer does it while shown).
     void refresh();
@@ -53,6 +61,7 @@ class TimingWindow : public QWidget {
     void saveCsvClicked();
 
     Model& model_;
+    LineClock seenUpTo_;
     QTimer* refreshTimer_ = nullptr;
     std::uint64_t shownChanges_ = ~std::uint64_t{0};
     std::uint64_t shownViolations_ = 0;  // the model's count of violations the list shows

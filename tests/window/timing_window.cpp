@@ -8,6 +8,7 @@
 #include "timing/HistogramView.h"
 #include "timing/TimingWindow.h"
 #include "timing/model.h"
+#include "timing/rules.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -127,6 +129,34 @@ TEST_F(TimingWindowTest, TableHistogramAndViolationsShowTheRulesJudgedOnTheLines
     // Ctrl+I again closes the window.
     QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_FALSE(win()->isVisible());
+}
+
+// The receive path held up for longer than the pairing time: the reply came 4 ms after the
+// command, but still waits in the port's buffer when the window first looks. The command is not
+// judged unanswered; the reply pairs with it once read.
+TEST_F(TimingWindowTest, AReplyStillWaitingToBeReadIsNotJudgedMissing) {
+    const Arrival sent = arrival::now();
+    const QByteArray play = QByteArray::fromHex("200121");
+    const QByteArray reply = QByteArray::fromHex("100111");
+    feedAtAndWait(*w->serial, *line, play, sent);
+    line->feedAt(reply, sent.earlierBy(-(4000 + 2 * arrival::CharacterNs / 1000)));
+    // This thread, held here, reads nothing, while the component takes the reply and the
+    // pairing time passes.
+    const auto taken = [&] { return w->serial->stats().received == 6; };
+    const auto horizonPassed = [&] {
+        return arrival::now().monoUs - sent.monoUs > timing::PairingHorizonUs + 50'000;
+    };
+    for (int waited = 0; !(taken() && horizonPassed()) && waited < HangGuardMs; waited += 5)
+        QThread::msleep(5);
+    ASSERT_TRUE(taken());
+    ASSERT_EQ(w->serial->stats().handled, 3u);
+    w->timingshow();
+    ASSERT_TRUE(waitFor([&] { return w->serial->stats().handled == 6; }));
+    win()->refresh();
+    ASSERT_EQ(win()->Commands->rowCount(), 1);
+    EXPECT_EQ(row(win()->Commands, 0),
+              (QStringList{"Play", "1", "1", "4.0", "4.0", "4.0", "4.0", "0", "0"}));
+    EXPECT_EQ(win()->Violations->rowCount(), 0);
 }
 
 TEST_F(TimingWindowTest, SaveCsvWritesEveryCommandAndTheViolationsBesideIt) {
