@@ -57,7 +57,8 @@ void Application::previewKey(QObject* receiver, const QKeyEvent& key) {
     std::erase_if(keyPreviews_, [](const KeyPreview& p) { return p.window.isNull(); });
     const std::vector<KeyPreview> previews = keyPreviews_;  // a preview may register another
     for (const KeyPreview& p : previews) {
-        if (p.window && (p.window == target || p.window->isAncestorOf(target))) p.preview(key);
+        if (p.window && (p.window == target || p.window->isAncestorOf(target)))
+            edge::atEdge([&] { p.preview(key); });
     }
 }
 
@@ -84,29 +85,48 @@ QString Application::boxText(const QString& text) {
 }
 
 void Application::showError(const QString& text) {
-    // Senders that repeat (the timer, the port's events) would otherwise pile modal boxes on top
-    // of each other faster than the user can close them.
-    if (boxOpen_) return;
-    boxOpen_ = true;
-    const auto closed = qScopeGuard([this] { boxOpen_ = false; });
     const QString shown = boxText(text);
-    if (errorSink) {
-        errorSink(shown);
+    // Senders that repeat (the timer, the port's events) would otherwise pile modal boxes on top
+    // of each other faster than the user can close them: what comes meanwhile waits its turn.
+    if (boxOpen_) {
+        if (!waiting_.empty() && waiting_.back().text == shown) {
+            ++waiting_.back().times;
+        } else if (waiting_.size() < MaxWaitingFailures) {
+            waiting_.push_back({shown});
+        } else {
+            ++waitingOverflow_;
+        }
         return;
     }
-    QMessageBox box(QMessageBox::Critical, Title, shown, QMessageBox::Ok);
+    boxOpen_ = true;
+    const auto closed = qScopeGuard([this] {
+        boxOpen_ = false;
+        waiting_.clear();
+        waitingOverflow_ = 0;
+    });
+    showOneBox(shown);
+    while (!waiting_.empty()) {
+        const Waiting next = waiting_.front();
+        waiting_.pop_front();
+        QString body = next.text;
+        if (next.times > 1) body += tr("\n\nThis happened %1 times.").arg(next.times);
+        if (waiting_.empty() && waitingOverflow_ > 0) {
+            body += tr("\n\n%1 more failures followed.").arg(std::exchange(waitingOverflow_, 0));
+        }
+        showOneBox(body);
+    }
+}
+
+void Application::showOneBox(const QString& text) {
+    if (errorSink) {
+        errorSink(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, Title, text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }
 
 bool runReportingFailure(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (...) {
-        Application* app = Application::instance();
-        if (!app) throw;
-        app->reportCurrentFailure();
-        return false;
-    }
+    return edge::atEdge(step);
 }

@@ -1,19 +1,23 @@
 #pragma once
 // The application object. It catches every failure at the edge of the event handler that raised
 // it and shows it in the error box; the event loop then goes on. Only one box is open at a time:
-// a failure raised while a box is shown (a timer, the port's events) is not stacked on top.
+// a failure raised while a box is shown (a timer, the port's events) waits until it is closed,
+// and repeats of one failure meanwhile come as one box that says how often it happened.
 // It also carries the application's title, help file and hint delay, and gives windows a key
 // preview: a look at every key-down meant for them before the focused control sees it.
+#include "serial/FailureEdge.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
 class QKeyEvent;
 
-class Application : public QApplication {
+class Application : public QApplication, public edge::FailureReporter {
     Q_OBJECT
   public:
     Application(int& argc, char** argv);
@@ -22,14 +26,17 @@ class Application : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows the failure that is being handled (call from a catch block).
-    void reportCurrentFailure();
-    // Shows one failure text: critical icon, the application title as caption. Does nothing
-    // while another failure's box is open.
+    void reportCurrentFailure() override;
+    // Shows one failure text: critical icon, the application title as caption. While another
+    // failure's box is open it waits, and is shown when that box is closed.
     void showError(const QString& text);
     bool errorBoxOpen() const { return boxOpen_; }
 
     // Replaces the error box, for tests and headless runs: receives the text as the box would
     // show it, under the same one-at-a-time rule.
+    // At most this many different failures wait behind an open box; any beyond are counted in
+    // the last box.
+    static constexpr std::size_t MaxWaitingFailures = 8;
     std::function<void(const QString& text)> errorSink;
 
     // The box text: "." appended when the last character sorts after ".".
@@ -62,7 +69,15 @@ class Application : public QApplication {
         std::function<void(const QKeyEvent&)> preview;
     };
     std::vector<KeyPreview> keyPreviews_;
+    void showOneBox(const QString& text);
+
     bool boxOpen_ = false;
+    struct Waiting {
+        QString text;
+        int times = 1;
+    };
+    std::deque<Waiting> waiting_;
+    int waitingOverflow_ = 0;  // failures that came when MaxWaitingFailures were waiting
 };
 
 // Runs `step` and reports a failure through the application object, as the framework does for a

@@ -1,4 +1,5 @@
 #include "app/FitLabel.h"
+#include "serial/FailureEdge.h"
 
 #include <QPainter>
 
@@ -28,17 +29,19 @@ int FitLabel::shownPixelSize() const {
 }
 
 void FitLabel::paintEvent(QPaintEvent* event) {
-    const int pixels = shownPixelSize();
-    if (pixels == font().pixelSize()) {
-        ValueLabel::paintEvent(event);
-        return;
-    }
-    QPainter p(this);
-    drawFrame(&p);
-    QFont smaller = font();
-    smaller.setPixelSize(pixels);
-    p.setFont(smaller);
-    p.setPen(palette().color(foregroundRole()));
-    const int m = textMargin(*this);
-    p.drawText(contentsRect().adjusted(m, 0, -m, 0), static_cast<int>(alignment()), text());
+    edge::atEdge([&] {
+        const int pixels = shownPixelSize();
+        if (pixels == font().pixelSize()) {
+            ValueLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        QFont smaller = font();
+        smaller.setPixelSize(pixels);
+        p.setFont(smaller);
+        p.setPen(palette().color(foregroundRole()));
+        const int m = textMargin(*this);
+        p.drawText(contentsRect().adjusted(m, 0, -m, 0), static_cast<int>(alignment()), text());
+    });
 }

@@ -1,6 +1,7 @@
 #include "app/ValueLabel.h"
 
 #include "link/CellText.h"
+#include "serial/FailureEdge.h"
 
 #include <QPainter>
 
@@ -18,20 +19,22 @@ QRect ValueLabel::textRect() const {
 }
 
 void ValueLabel::paintEvent(QPaintEvent* event) {
-    const bool plainLine = pixmap().isNull() && !wordWrap() &&
-                           (alignment() & Qt::AlignVertical_Mask) == Qt::AlignVCenter &&
-                           textFormat() != Qt::RichText &&
-                           !(textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) &&
-                           !text().contains(QLatin1Char('\n'));
-    if (!plainLine) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter p(this);
-    drawFrame(&p);
-    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
-                                       : isActiveWindow() ? QPalette::Active
-                                                          : QPalette::Inactive;
-    p.setPen(palette().color(group, foregroundRole()));
-    drawCellText(p, textRect(), text(), alignment() & Qt::AlignHorizontal_Mask);
+    edge::atEdge([&] {
+        const bool plainLine = pixmap().isNull() && !wordWrap() &&
+                               (alignment() & Qt::AlignVertical_Mask) == Qt::AlignVCenter &&
+                               textFormat() != Qt::RichText &&
+                               !(textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) &&
+                               !text().contains(QLatin1Char('\n'));
+        if (!plainLine) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                           : isActiveWindow() ? QPalette::Active
+                                                              : QPalette::Inactive;
+        p.setPen(palette().color(group, foregroundRole()));
+        drawCellText(p, textRect(), text(), alignment() & Qt::AlignHorizontal_Mask);
+    });
 }

@@ -6,6 +6,7 @@
 #include "control/Mcnctl.h"
 #include "control/keydefine.h"
 #include "link/StringGrid.h"
+#include "serial/FailureEdge.h"
 #include "serial/TComPort.h"
 #include "timing/model.h"
 
@@ -52,7 +53,7 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
     serial->setAutoOpen(false);
     repaintTimer_ = new QTimer(this);
     repaintTimer_->setSingleShot(true);
-    connect(repaintTimer_, &QTimer::timeout, this, [this] {
+    edge::connect(repaintTimer_, &QTimer::timeout, this, [this] {
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     });
     Timer1 = named(new QTimer(this), "Timer1");
@@ -72,7 +73,7 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
         serialTriggerAvail(cp, count);
     };
     serial->OnTriggerModemStatus = [this](TComPort* cp) { serialTriggerModemStatus(cp); };
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    edge::connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     // Key preview: the shortcuts see every key-down before the focused control does.
     if (Application* app = Application::instance()) {
         app->addKeyPreview(this, [this](const QKeyEvent& key) { mykeydown(key.key()); });

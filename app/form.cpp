@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/views.h"
 #include "link/StringGrid.h"
+#include "serial/FailureEdge.h"
 #include "serial/TComPort.h"
 
 #include <QCloseEvent>
@@ -134,19 +135,20 @@ void Tzr8f::Button1Click() {
 
 void Tzr8f::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    followBottomEdge(*this);
-    FormResize();
+    edge::atEdge([this] {
+        followBottomEdge(*this);
+        FormResize();
+    });
 }
 
 // A failure while closing leaves the window open.
 void Tzr8f::closeEvent(QCloseEvent* event) {
     event->ignore();
-    FormClose();
-    event->accept();
+    if (edge::atEdge([this] { FormClose(); })) event->accept();
 }
 
 bool Tzr8f::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) FormActivate();
+    if (event->type() == QEvent::WindowActivate) edge::atEdge([this] { FormActivate(); });
     if (event->type() == QEvent::UpdateRequest) {
         // Updates asked for since the last repaint wait for the timer, which asks again.
         if (lastRepaint_.isValid() && lastRepaint_.elapsed() < RepaintIntervalMs) {

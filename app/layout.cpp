@@ -5,6 +5,7 @@
 #include "app/Zr8a.h"
 #include "app/logo.h"
 #include "link/StringGrid.h"
+#include "serial/FailureEdge.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -307,7 +308,8 @@ void Tzr8f::buildButtonBar() {
         b->setFont(pixelFont(b, ButtonPixels, false));
         b->setAutoDefault(false);
         b->setToolTip(QString::fromLatin1(form.hint));
-        connect(b, &QPushButton::clicked, this, [this, click = form.click] { (this->*click)(); });
+        edge::connect(b, &QPushButton::clicked, this,
+                      [this, click = form.click] { (this->*click)(); });
         this->*form.member = b;
     }
     for (const LedForm& form : Leds) {

@@ -2,6 +2,7 @@
 
 #include "chart/MarkerLayer.h"
 #include "chart/seriescolours.h"
+#include "serial/FailureEdge.h"
 
 #include <QChart>
 #include <QGraphicsScene>
@@ -70,7 +71,7 @@ ChartPane::ChartPane(Value value, QWidget* parent)
     markerLegend_->attachAxis(timeAxis_);
     markerLegend_->attachAxis(valueAxis_);
     markers_ = new MarkerLayer(c, timeAxis_, valueAxis_, markerLegend_);
-    connect(c, &QChart::plotAreaChanged, this, [this] { markers_->fitPlotArea(); });
+    edge::connect(c, &QChart::plotAreaChanged, this, [this] { markers_->fitPlotArea(); });
     setRenderHint(QPainter::Antialiasing, false);
     setMinimumHeight(180);
 }

@@ -4,6 +4,7 @@
 #include "chart/SyncHistory.h"
 #include "chart/csvexport.h"
 #include "serial/AppError.h"
+#include "serial/FailureEdge.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -77,15 +78,15 @@ SyncChartWindow::SyncChartWindow(const SyncHistory& history, QWidget* owner)
     redrawTimer_->setInterval(RedrawIntervalMs);
     // A coarse timer may fire up to 5 % early, which would let redraws come closer together.
     redrawTimer_->setTimerType(Qt::PreciseTimer);
-    connect(redrawTimer_, &QTimer::timeout, this, [this] { redrawIfDue(); });
-    connect(Span, &QComboBox::currentIndexChanged, this, [this] {
+    edge::connect(redrawTimer_, &QTimer::timeout, this, [this] { redrawIfDue(); });
+    edge::connect(Span, &QComboBox::currentIndexChanged, this, [this] {
         stale_ = true;
         updateScrollRange();
     });
-    connect(Pause, &QPushButton::toggled, this, [this](bool on) { pauseClicked(on); });
-    connect(Scroll, &QScrollBar::valueChanged, this, [this] { stale_ = true; });
-    connect(SaveCsv, &QPushButton::clicked, this, [this] { saveCsvClicked(); });
-    connect(SavePng, &QPushButton::clicked, this, [this] { savePngClicked(); });
+    edge::connect(Pause, &QPushButton::toggled, this, [this](bool on) { pauseClicked(on); });
+    edge::connect(Scroll, &QScrollBar::valueChanged, this, [this] { stale_ = true; });
+    edge::connect(SaveCsv, &QPushButton::clicked, this, [this] { saveCsvClicked(); });
+    edge::connect(SavePng, &QPushButton::clicked, this, [this] { savePngClicked(); });
 }
 
 int SyncChartWindow::spanSeconds() const {
@@ -101,7 +102,8 @@ TimeWindow SyncChartWindow::shown() const {
 void SyncChartWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Every redraw but this one comes from the timer; restarting it keeps them apart.
-    if (!lastRedraw_.isValid() || lastRedraw_.elapsed() >= RedrawIntervalMs) redraw();
+    if (!lastRedraw_.isValid() || lastRedraw_.elapsed() >= RedrawIntervalMs)
+        edge::atEdge([this] { redraw(); });
     redrawTimer_->start();
 }
 

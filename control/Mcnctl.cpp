@@ -4,6 +4,7 @@
 #include "app/Zr8a.h"
 #include "control/inputmask.h"
 #include "control/placement.h"
+#include "serial/FailureEdge.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -133,7 +134,7 @@ void TControl::CloseCmdForm() {
 }
 
 bool TControl::event(QEvent* event) {
-    if (activation_.loads(*event)) FormActivate();
+    if (activation_.loads(*event)) edge::atEdge([this] { FormActivate(); });
     return QWidget::event(event);
 }
 
@@ -141,8 +142,10 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto key = std::find(Select.begin(), Select.end(), watched);
         if (key != Select.end()) {
-            SelectMouseDown(static_cast<int>(key - Select.begin()),
-                            static_cast<QMouseEvent*>(event)->button());
+            edge::atEdge([&] {
+                SelectMouseDown(static_cast<int>(key - Select.begin()),
+                                static_cast<QMouseEvent*>(event)->button());
+            });
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -153,7 +156,7 @@ void TControl::closeEvent(QCloseEvent* event) {
     // (the application ending) is let through, or it would keep the program running.
     if (event->spontaneous()) {
         event->ignore();
-        CloseCmdForm();
+        edge::atEdge([this] { CloseCmdForm(); });
     } else {
         event->accept();
     }

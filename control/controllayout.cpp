@@ -4,6 +4,7 @@
 #include "control/Mcnctl.h"
 #include "control/maskedfield.h"
 #include "control/placement.h"
+#include "serial/FailureEdge.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -55,13 +56,13 @@ void TControl::buildTransport() {
                                       QRect(8 + 42 * static_cast<int>(i), 42, 40, 24));
     }
 
-    connect(Locate1, &QPushButton::clicked, this, [this] { Locate1Click(); });
-    connect(Cyclic, &QPushButton::clicked, this, [this] { CyclicClick(); });
-    connect(Rwd, &QPushButton::clicked, this, [this] { RwdClick(); });
-    connect(RvsPlay, &QPushButton::clicked, this, [this] { RvsPlayClick(); });
-    connect(Stop, &QPushButton::clicked, this, [this] { StopClick(); });
-    connect(Play, &QPushButton::clicked, this, [this] { PlayClick(); });
-    connect(Fwd, &QPushButton::clicked, this, [this] { FwdClick(); });
+    edge::connect(Locate1, &QPushButton::clicked, this, [this] { Locate1Click(); });
+    edge::connect(Cyclic, &QPushButton::clicked, this, [this] { CyclicClick(); });
+    edge::connect(Rwd, &QPushButton::clicked, this, [this] { RwdClick(); });
+    edge::connect(RvsPlay, &QPushButton::clicked, this, [this] { RvsPlayClick(); });
+    edge::connect(Stop, &QPushButton::clicked, this, [this] { StopClick(); });
+    edge::connect(Play, &QPushButton::clicked, this, [this] { PlayClick(); });
+    edge::connect(Fwd, &QPushButton::clicked, this, [this] { FwdClick(); });
 }
 
 void TControl::buildCommandGroup() {
@@ -86,7 +87,7 @@ void TControl::buildKeys() {
         QPushButton* key = clickOnlyButton(this, QStringLiteral("Select") + letter, QString(letter),
                                            QRect(8 + 54 * k, 74, 50, 24));
         key->setToolTip(QStringLiteral("Right Click to Modify Command"));
-        connect(key, &QPushButton::clicked, this, [this, k] { SelectClick(k); });
+        edge::connect(key, &QPushButton::clicked, this, [this, k] { SelectClick(k); });
         Select[static_cast<std::size_t>(k)] = key;
     }
 }
@@ -102,7 +103,7 @@ void TControl::buildTracks() {
         auto* button = named(new QPushButton(QString::number(track), this),
                              QStringLiteral("rec%1").arg(track));
         button->setGeometry(x, y + 9, 28, 20);
-        connect(button, &QPushButton::clicked, this, [this, track] { recClick(track); });
+        edge::connect(button, &QPushButton::clicked, this, [this, track] { recClick(track); });
         rec[static_cast<std::size_t>(i)] = button;
     }
 }

@@ -7,6 +7,7 @@
 #include "control/maskedfield.h"
 #include "control/placement.h"
 #include "link/frame.h"
+#include "serial/FailureEdge.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -64,7 +65,7 @@ Tdefinekey::Tdefinekey(Tzr8f& main, TControl& control, QWidget* parent)
 
     Exit = named(new QPushButton(QStringLiteral("Exit"), this), QStringLiteral("Exit"));
     Exit->setGeometry(248, 130, 60, 24);
-    connect(Exit, &QPushButton::clicked, this, [this] { ExitClick(); });
+    edge::connect(Exit, &QPushButton::clicked, this, [this] { ExitClick(); });
 }
 
 Tdefinekey::~Tdefinekey() = default;
@@ -135,12 +136,12 @@ void Tdefinekey::ExitClick() {
 }
 
 bool Tdefinekey::event(QEvent* event) {
-    if (activation_.loads(*event)) FormActivate();
+    if (activation_.loads(*event)) edge::atEdge([this] { FormActivate(); });
     return QWidget::event(event);
 }
 
 bool Tdefinekey::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cmd1 && event->type() == QEvent::FocusOut) cmd1Exit();
+    if (watched == cmd1 && event->type() == QEvent::FocusOut) edge::atEdge([this] { cmd1Exit(); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -148,7 +149,7 @@ void Tdefinekey::closeEvent(QCloseEvent* event) {
     // The user's close box saves like Exit; the application ending closes without saving.
     if (event->spontaneous()) {
         event->ignore();
-        FormClose();
+        edge::atEdge([this] { FormClose(); });
     } else {
         event->accept();
     }

@@ -1,6 +1,7 @@
 #include "control/maskedfield.h"
 
 #include "control/inputmask.h"
+#include "serial/FailureEdge.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -89,8 +90,8 @@ class FieldGuard : public QObject {
             case QEvent::FocusOut:
                 return left(static_cast<const QFocusEvent*>(event)->reason());
             case QEvent::KeyPress:
-                key(*static_cast<const QKeyEvent*>(event));
-                return false;
+                // A refused key is taken here: it never reaches the focus chain.
+                return !edge::atEdge([&] { key(*static_cast<const QKeyEvent*>(event)); });
             default:
                 return false;
         }
@@ -129,7 +130,7 @@ class FieldGuard : public QObject {
             [this, arming] {
                 if (!press_.armed() || arming != armings_) return;
                 press_.disarm();
-                if (field_.isVisible()) refuseLeaving();
+                if (field_.isVisible()) edge::atEdge([this] { refuseLeaving(); });
             },
             Qt::QueuedConnection);
     }
@@ -143,7 +144,9 @@ class FieldGuard : public QObject {
 };
 
 bool PressWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (isPress(event->type()) && guard_.inWindow(*watched)) guard_.refuseLeaving();
+    // A refused press is taken here: the control under the mouse never gets it.
+    if (isPress(event->type()) && guard_.inWindow(*watched))
+        return !edge::atEdge([this] { guard_.refuseLeaving(); });
     return false;
 }
 

@@ -2,13 +2,14 @@
 #include "serial/TComPort.h"
 
 #include "serial/ComErrors.h"
+#include "serial/FailureEdge.h"
 #include "serial/TComPortImpl.h"
 
 TComPort::TComPort(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this)) {}
 
 TComPort::Impl::Impl(TComPort* owner) : q(owner) {
     replugWatch.setInterval(500);
-    QObject::connect(&replugWatch, &QTimer::timeout, owner, [this] { tryReplug(); });
+    edge::connect(&replugWatch, &QTimer::timeout, owner, [this] { tryReplug(); });
 }
 
 TComPort::~TComPort() {

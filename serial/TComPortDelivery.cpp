@@ -1,6 +1,7 @@
 // Carrying an event from TDispThread to the user-interface thread and waiting for its handler.
 // The event is posted to the component's hand-over target (it lives on the user-interface
 // thread); the handler's return, or its failure, releases the waiting thread.
+#include "serial/FailureEdge.h"
 #include "serial/TComPortImpl.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,9 @@ void TComPort::Impl::runOutstanding() {
         outstanding = nullptr;
         prepareHandover();
     }
-    if (call) call();
+    // The handler's failure stops at its edge, before it could unwind through Qt's event
+    // delivery.
+    if (call) edge::atEdge(call);
 }
 
 void TComPort::Impl::finishEvent(std::uint64_t id) {

@@ -1,6 +1,7 @@
 #include "serial/TComSelectForm.h"
 
 #include "serial/ComErrors.h"
+#include "serial/FailureEdge.h"
 #include "serial/portprobe.h"
 
 #include <QComboBox>
@@ -132,7 +133,8 @@ TComSelectForm::TComSelectForm(const std::vector<portmap::Port>& ports, QWidget*
     PortPath = detailLabel(QStringLiteral("PortPath"), paths);
     PortById = detailLabel(QStringLiteral("PortById"), names);
     PortAdapter = detailLabel(QStringLiteral("PortAdapter"), adapters);
-    connect(PortsComboBox, &QComboBox::currentIndexChanged, this, &TComSelectForm::showDetails);
+    edge::connect(PortsComboBox, &QComboBox::currentIndexChanged, this,
+                  [this](int index) { showDetails(index); });
     PortsComboBox->setCurrentIndex(ports.empty() ? -1 : 0);
     showDetails(PortsComboBox->currentIndex());
 
@@ -141,8 +143,8 @@ TComSelectForm::TComSelectForm(const std::vector<portmap::Port>& ports, QWidget*
     OkBtn->setDefault(true);
     AbortBtn = new QPushButton(QStringLiteral("Cancel"), this);
     AbortBtn->setObjectName(QStringLiteral("AbortBtn"));
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AbortBtn, &QPushButton::clicked, this, &QDialog::reject);
+    edge::connect(OkBtn, &QPushButton::clicked, this, [this] { accept(); });
+    edge::connect(AbortBtn, &QPushButton::clicked, this, [this] { reject(); });
 
     auto* details = new QVBoxLayout;
     details->addWidget(PortPath);

@@ -1,6 +1,7 @@
 #include "timing/TimingWindow.h"
 
 #include "serial/AppError.h"
+#include "serial/FailureEdge.h"
 #include "timing/HistogramView.h"
 #include "timing/csv.h"
 #include "timing/model.h"
@@ -132,15 +133,15 @@ TimingWindow::TimingWindow(Model& model, LineClock seenUpTo, QWidget* owner)
 
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setInterval(RefreshIntervalMs);
-    connect(refreshTimer_, &QTimer::timeout, this, [this] { refresh(); });
-    connect(Commands, &QTableWidget::itemSelectionChanged, this, [this] { showHistogram(); });
-    connect(Reset, &QPushButton::clicked, this, [this] { resetClicked(); });
-    connect(SaveCsv, &QPushButton::clicked, this, [this] { saveCsvClicked(); });
+    edge::connect(refreshTimer_, &QTimer::timeout, this, [this] { refresh(); });
+    edge::connect(Commands, &QTableWidget::itemSelectionChanged, this, [this] { showHistogram(); });
+    edge::connect(Reset, &QPushButton::clicked, this, [this] { resetClicked(); });
+    edge::connect(SaveCsv, &QPushButton::clicked, this, [this] { saveCsvClicked(); });
 }
 
 void TimingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    refresh();
+    edge::atEdge([this] { refresh(); });
     refreshTimer_->start();
 }
 

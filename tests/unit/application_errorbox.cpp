@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -90,21 +91,50 @@ TEST_F(ErrorBox, RunReportingFailureTellsWhetherTheStepFailed) {
     EXPECT_EQ(testsupport::errorBoxes(), QStringList{QStringLiteral("Bad trigger handle.")});
 }
 
-TEST_F(ErrorBox, FailureRaisedWhileABoxIsOpenIsNotStacked) {
+// The timer fires again while the first box waits for the user, and the trace file fails too:
+// nothing is stacked on the open box, and nothing is lost. Each failure comes in its own box
+// once the one before is closed, repeats of one failure in one box that says how often.
+TEST_F(ErrorBox, FailuresRaisedWhileABoxIsOpenWaitForItAndRepeatsComeAsOne) {
     Failing repeating;
     repeating.onEvent = [] { throw AppError(2007, QStringLiteral("ie_NOpen - device not open")); };
+    Failing disk;
+    disk.onEvent = [] { throw AppError(101, QStringLiteral("Disk full")); };
+    QStringList shown;
+    int stacked = 0;
+    app().errorSink = [&](const QString& text) {
+        shown.append(text);
+        stacked += app().errorBoxOpen() ? 0 : 1;
+        if (shown.size() == 1) {
+            deliver(repeating);
+            deliver(repeating);
+            deliver(disk);
+        }
+    };
+    deliver(repeating);
+    EXPECT_EQ(shown,
+              (QStringList{"ie_NOpen - device not open.",
+                           "ie_NOpen - device not open.\n\nThis happened 2 times.", "Disk full."}));
+    EXPECT_EQ(stacked, 0) << "each box was shown as the only one";
+    EXPECT_FALSE(app().errorBoxOpen());
+    deliver(disk);  // once every box is closed the next failure is shown at once
+    EXPECT_EQ(shown.size(), 4);
+}
+
+// Failures of many kinds behind one box: a bounded number wait, the rest are counted in the
+// last box.
+TEST_F(ErrorBox, BeyondTheWaitingFailuresTheRestAreCountedInTheLastBox) {
+    constexpr int Kinds = static_cast<int>(Application::MaxWaitingFailures) + 3;
     QStringList shown;
     app().errorSink = [&](const QString& text) {
         shown.append(text);
-        EXPECT_TRUE(app().errorBoxOpen());
-        deliver(repeating);  // the timer fires again while the first box waits for the user
-        deliver(repeating);
+        if (shown.size() > 1) return;
+        for (int k = 0; k < Kinds; ++k)
+            runReportingFailure([k] { throw AppError(k, QStringLiteral("Failure %1").arg(k)); });
     };
-    deliver(repeating);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("ie_NOpen - device not open.")});
-    EXPECT_FALSE(app().errorBoxOpen());
-    deliver(repeating);  // once the box is closed the next failure is shown again
-    EXPECT_EQ(shown.size(), 2);
+    runReportingFailure([] { throw AppError(1, QStringLiteral("First")); });
+    ASSERT_EQ(shown.size(), 1 + static_cast<int>(Application::MaxWaitingFailures));
+    EXPECT_EQ(shown[1], QStringLiteral("Failure 0."));
+    EXPECT_EQ(shown.back(), QStringLiteral("Failure 7.\n\n3 more failures followed."));
 }
 
 QList<QMessageBox*> openBoxes() {
@@ -121,29 +151,35 @@ TEST_F(ErrorBox, TheRealBoxIsCriticalCaptionedWithTheTitleAndNeverStacked) {
     repeating.onEvent = [] {
         throw AppError(3006, QStringLiteral("Output buffer too small for block"));
     };
-    int boxesWhileOpen = -1;
+    int mostOpen = 0;
+    QStringList texts;
     QString caption;
-    QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
-        deliver(repeating);
-        deliver(repeating);
+    // The user, closing each box as it comes; while the first is open the timer fails twice.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
         const QList<QMessageBox*> boxes = openBoxes();
-        boxesWhileOpen = static_cast<int>(boxes.size());
-        if (!boxes.isEmpty()) {
+        if (boxes.isEmpty()) return;
+        mostOpen = std::max(mostOpen, static_cast<int>(boxes.size()));
+        if (texts.isEmpty()) {
             caption = boxes.first()->windowTitle();
-            text = boxes.first()->text();
             icon = boxes.first()->icon();
+            deliver(repeating);
+            deliver(repeating);
         }
-        for (QMessageBox* box : boxes) box->accept();
+        texts.append(boxes.first()->text());
+        boxes.first()->accept();
     });
+    user.start(0);
     EXPECT_FALSE(runReportingFailure([] {
         throw AppError(2001, QStringLiteral("ie_BadId - Specified comport doesn't exist"));
     }));
-    EXPECT_EQ(boxesWhileOpen, 1);
+    user.stop();
+    EXPECT_EQ(mostOpen, 1);
     EXPECT_EQ(caption, QStringLiteral("Quenlar: Extended Protocol Analyser"));
-    EXPECT_EQ(text, QStringLiteral("ie_BadId - Specified comport doesn't exist."));
     EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(texts, (QStringList{"ie_BadId - Specified comport doesn't exist.",
+                                  "Output buffer too small for block.\n\nThis happened 2 times."}));
     EXPECT_FALSE(app().errorBoxOpen());
 }
 

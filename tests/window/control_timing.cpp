@@ -160,7 +160,7 @@ TEST_F(Timing, ClosedPortGivesOneErrorPerFailedCyclicRequest) {
     EXPECT_EQ(rig.w.Tx.held(), CyclicRequest) << "kept for the next try";
 }
 
-TEST_F(Timing, FailedRequestsBehindAnOpenErrorBoxBringNoFurtherBoxes) {
+TEST_F(Timing, FailedRequestsBehindAnOpenErrorBoxComeAfterItInOneBox) {
     ticks(1);
     rig.c.Cyclic->click();
     EXPECT_EQ(rig.take(5), CyclicRequest);
@@ -173,7 +173,8 @@ TEST_F(Timing, FailedRequestsBehindAnOpenErrorBoxBringNoFurtherBoxes) {
             QCoreApplication::sendEvent(rig.w.Timer1, &tick);
         }
     };
-    // The first box stays open while the timer runs on behind it: two more requests fail then.
+    // The first box stays open while the timer runs on behind it: two more requests fail then,
+    // and come in one box once it is closed.
     Application* app = Application::instance();
     const auto recordOnly = app->errorSink;
     bool boxShown = false;
@@ -183,10 +184,12 @@ TEST_F(Timing, FailedRequestsBehindAnOpenErrorBoxBringNoFurtherBoxes) {
     };
     deliverTicks(1);
     app->errorSink = recordOnly;
-    EXPECT_EQ(testsupport::errorBoxes().size(), 1);
-    deliverTicks(26);  // the box is closed: the next failed request shows one box
+    const QString notOpen = QStringLiteral("ie_NOpen - device not open.");
+    EXPECT_EQ(testsupport::errorBoxes(),
+              (QStringList{notOpen, notOpen + QStringLiteral("\n\nThis happened 2 times.")}));
+    deliverTicks(26);  // every box is closed: the next failed request shows its box at once
     rig.w.Timer1->stop();
-    EXPECT_EQ(testsupport::errorBoxes().size(), 2);
+    EXPECT_EQ(testsupport::errorBoxes().size(), 3);
 }
 
 }  // namespace
