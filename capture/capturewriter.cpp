@@ -1,0 +1,233 @@
+#include "capture/capturewriter.h"
+
+#include "capture/pcapng.h"
+#include "serial/AppError.h"
+
+#include <QFile>
+#include <QFileDevice>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <limits>
+
+namespace capture {
+
+namespace {
+
+// Enough to keep writes to a few a second on a busy line, small enough to lose little on a crash.
+constexpr qsizetype FlushAt = 64 * 1024;
+
+// One block under construction, little-endian throughout.
+class BlockBuilder {
+  public:
+    void u8(std::uint8_t v) { body_.append(static_cast<char>(v)); }
+    void u16(std::uint16_t v) {
+        u8(static_cast<std::uint8_t>(v));
+        u8(static_cast<std::uint8_t>(v >> 8));
+    }
+    void u32(std::uint32_t v) {
+        u16(static_cast<std::uint16_t>(v));
+        u16(static_cast<std::uint16_t>(v >> 16));
+    }
+    void u64(std::uint64_t v) {
+        u32(static_cast<std::uint32_t>(v));
+        u32(static_cast<std::uint32_t>(v >> 32));
+    }
+    // pcapng timestamps: the high 32 bits first, each half in the section's byte order.
+    void timestamp(std::uint64_t v) {
+        u32(static_cast<std::uint32_t>(v >> 32));
+        u32(static_cast<std::uint32_t>(v));
+    }
+    void padded(const QByteArray& bytes) {
+        body_.append(bytes);
+        body_.append(QByteArray(padding(bytes.size()), '\0'));
+    }
+    void option(std::uint16_t code, const QByteArray& value) {
+        u16(code);
+        u16(static_cast<std::uint16_t>(value.size()));
+        padded(value);
+        anyOption_ = true;
+    }
+    void optionU64(std::uint16_t code, std::uint64_t v) {
+        BlockBuilder value;
+        value.u64(v);
+        option(code, value.body_);
+    }
+    QByteArray finish(std::uint32_t type) {
+        if (anyOption_) u32(pcapng::EndOfOptions);  // code 0, length 0
+        const auto length = static_cast<std::uint32_t>(body_.size()) + pcapng::BlockOverhead;
+        BlockBuilder block;
+        block.u32(type);
+        block.u32(length);
+        block.body_.append(body_);
+        block.u32(length);
+        return block.body_;
+    }
+    const QByteArray& bytes() const { return body_; }
+
+  private:
+    static qsizetype padding(qsizetype size) { return (4 - size % 4) % 4; }
+
+    QByteArray body_;
+    bool anyOption_ = false;
+};
+
+std::uint64_t wallTimestamp(std::int64_t wallUs) {
+    return static_cast<std::uint64_t>(wallUs);
+}
+
+std::uint32_t clampU32(std::int64_t v) {
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+int codeOf(const QIODevice& device) {
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (file == nullptr) return ioerr::DiskFull;
+    switch (file->error()) {
+        case QFileDevice::OpenError:
+        case QFileDevice::PermissionsError:
+            return ioerr::AccessDenied;
+        default:
+            return ioerr::DiskFull;  // ENOSPC and every other failed write
+    }
+}
+
+}  // namespace
+
+Writer::Writer(QIODevice& device) : device_(&device) {}
+
+Writer::Writer(const QString& path) {
+    // Opened by hand for the errno, which tells a full disk from a denied access.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw ioerr::error(ioerr::fromErrno(errno));
+    file_ = std::make_unique<QFile>();
+    if (!file_->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        file_.reset();
+        throw ioerr::error(ioerr::AccessDenied);
+    }
+    device_ = file_.get();
+}
+
+Writer::~Writer() {
+    if (device_ == nullptr || buffer_.isEmpty()) return;
+    device_->write(buffer_);
+}
+
+void Writer::writeHeader(const Interface& interface, const QString& version, const QString& os) {
+    requireOpen();
+    BlockBuilder shb;
+    shb.u32(pcapng::ByteOrderMagic);
+    shb.u16(1);  // version 1.0
+    shb.u16(0);
+    shb.u64(std::numeric_limits<std::uint64_t>::max());  // section length -1: not known ahead
+    if (!os.isEmpty()) shb.option(pcapng::ShbOs, os.toUtf8());
+    shb.option(pcapng::ShbUserAppl,
+               QStringLiteral("Quenlar Extended Protocol Analyser %1").arg(version).toUtf8());
+    append(shb.finish(pcapng::SectionHeader));
+
+    BlockBuilder idb;
+    idb.u16(pcapng::LinkTypeNinePin);
+    idb.u16(0);  // reserved
+    idb.u32(0);  // snaplen 0: no limit
+    idb.option(pcapng::IfName, interface.name.toUtf8());
+    idb.option(pcapng::IfDescription, interface.description.toUtf8());
+    idb.optionU64(pcapng::IfSpeed, pcapng::LineBaud);
+    idb.option(pcapng::IfTsResol, QByteArray(1, static_cast<char>(pcapng::MicrosecondResolution)));
+    append(idb.finish(pcapng::InterfaceDescription));
+}
+
+void Writer::writeFrame(const ReceivedFrame& frame, std::uint64_t driverLostBefore) {
+    const std::int64_t n = frame.length;
+    QByteArray timing;
+    if (frame.first.wallUs != even::firstWallUs(frame.last.wallUs, n) ||
+        frame.longestGapUs != even::longestGapUs(n)) {
+        BlockBuilder value;
+        value.u32(pcapng::PrivateEnterprise);
+        value.u32(clampU32(frame.last.wallUs - frame.first.wallUs));
+        value.u32(clampU32(frame.longestGapUs));
+        timing = value.bytes();
+    }
+    writePacket(frame.span(), frame.last.wallUs, 0, driverLostBefore, timing);
+}
+
+void Writer::writeDropped(std::uint8_t byte, const Arrival& at, std::uint64_t driverLostBefore) {
+    const std::array<std::uint8_t, 1> bytes{byte};
+    writePacket(bytes, at.wallUs, pcapng::FlagInbound | pcapng::FlagCrcError, driverLostBefore, {});
+}
+
+void Writer::writePacket(std::span<const std::uint8_t> bytes, std::int64_t lastWallUs,
+                         std::uint32_t flags, std::uint64_t driverLostBefore,
+                         const QByteArray& timingOption) {
+    requireOpen();
+    const std::uint64_t ts = wallTimestamp(lastWallUs);
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    BlockBuilder epb;
+    epb.u32(0);  // interface 0
+    epb.timestamp(ts);
+    epb.u32(size);  // captured
+    epb.u32(size);  // on the wire
+    epb.padded(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<qsizetype>(bytes.size())));
+    if (flags != 0) {
+        BlockBuilder value;
+        value.u32(flags);
+        epb.option(pcapng::EpbFlags, value.bytes());
+    }
+    if (driverLostBefore != 0) epb.optionU64(pcapng::EpbDropCount, driverLostBefore);
+    if (!timingOption.isEmpty()) epb.option(pcapng::CustomBinaryCopyable, timingOption);
+    append(epb.finish(pcapng::EnhancedPacket));
+}
+
+void Writer::close(std::uint64_t totalDriverLost, const Arrival& endTime) {
+    requireOpen();
+    const std::uint64_t ts = wallTimestamp(endTime.wallUs);
+    BlockBuilder isb;
+    isb.u32(0);  // interface 0
+    isb.timestamp(ts);
+    BlockBuilder end;
+    end.timestamp(ts);
+    isb.option(pcapng::IsbEndTime, end.bytes());
+    isb.optionU64(pcapng::IsbIfDrop, totalDriverLost);
+    append(isb.finish(pcapng::InterfaceStatistics));
+    flush();
+    if (file_) file_->close();
+    file_.reset();
+    device_ = nullptr;
+}
+
+void Writer::append(const QByteArray& block) {
+    buffer_.append(block);
+    written_ += static_cast<std::uint64_t>(block.size());
+    if (buffer_.size() >= FlushAt) flush();
+}
+
+void Writer::flush() {
+    requireOpen();
+    if (!buffer_.isEmpty()) {
+        if (device_->write(buffer_) != buffer_.size()) fail(codeOf(*device_));
+        buffer_.clear();
+    }
+    if (auto* file = qobject_cast<QFileDevice*>(device_); file != nullptr && !file->flush())
+        fail(codeOf(*device_));
+}
+
+void Writer::fail(int code) {
+    buffer_.clear();
+    if (file_) file_->close();
+    file_.reset();
+    device_ = nullptr;
+    throw ioerr::error(code);
+}
+
+void Writer::requireOpen() const {
+    if (device_ == nullptr) throw ioerr::error(ioerr::FileNotOpen);
+}
+
+}  // namespace capture
