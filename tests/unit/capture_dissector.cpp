@@ -4,6 +4,7 @@
 #include "capture/wireshark/luadissector.h"
 #include "link/codes.h"
 #include "link/frame.h"
+#include "link/ring.h"
 #include "link/tallycodes.h"
 #include "tests/support/analysertest.h"
 
@@ -62,6 +63,9 @@ const std::vector<Packet>& capture() {
          {c(g::System, 3), A0, proto::ext::ToSpecified, proto::ext::TargetGroup, 0x77},
          true},
         {Kind::Good, {c(g::System, 3), A0, proto::ext::ToSpecified, 3, proto::key::RecordOn}, true},
+        // Too short for its arguments: the analyser names it from its checksum and the byte the
+        // frame before left in DATA2's place.
+        {Kind::Good, {c(g::System, 1), A0, proto::ext::ToSpecified}, true},
         {Kind::Good, {c(g::System, 1), A0, proto::ext::ResetErrorMessage}, true},
         {Kind::Good,
          {c(g::System, 4), A0, proto::ext::LogicalRecordEnable, 0x01, 0x00, 0x00},
@@ -188,19 +192,28 @@ TsharkRun tshark(const QString& file, const QString& home) {
 
 class CaptureDissector : public AnalyserTest {
   protected:
-    // The analyser's name of every good frame, from the one place that names a frame.
-    QString analyserName(const QByteArray& f) {
-        QString name;
-        w->FrameTaps.push_back(
-            [&name](const ReceivedFrame&, const decode::DecodedFrame& d) { name = d.name; });
-        ReceivedFrame r;
-        std::copy(f.begin(), f.end(), r.bytes.begin());
-        r.length = static_cast<int>(f.size());
-        w->dispatchframe(r);
+    // The analyser's names of the good frames, in order: cut by its receive ring (whose buffer
+    // keeps bytes of earlier frames past a short one, which some names read) and named by
+    // dispatch, the one place that names a frame.
+    std::vector<std::string> analyserNames() {
+        std::vector<std::string> names;
+        w->FrameTaps.push_back([&names](const ReceivedFrame&, const decode::DecodedFrame& d) {
+            QString name = d.name;
+            // The trace's padding of short names is not part of the name.
+            while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+            names.push_back(name.toStdString());
+        });
+        ring::Receiver rx;
+        const auto good = [this](const ReceivedFrame& f) { w->dispatchframe(f); };
+        const auto dropped = [](std::uint8_t, const Arrival&) {};
+        for (const Packet& p : capture()) {
+            if (p.kind != Kind::Good) continue;
+            for (const char b : frameOf(p))
+                ring::store(rx.state(), static_cast<std::uint8_t>(b), Arrival{}, good, dropped);
+            ring::cut(rx.state(), good, dropped);
+        }
         w->FrameTaps.pop_back();
-        // The trace's padding of short names is not part of the name.
-        while (name.endsWith(QLatin1Char(' '))) name.chop(1);
-        return name;
+        return names;
     }
 };
 
@@ -219,6 +232,8 @@ TEST_F(CaptureDissector, TsharkNamesEveryFrameAsTheAnalyserAndFlagsTheBadOnes) {
     EXPECT_EQ(run.errors.toStdString(), "");
     ASSERT_EQ(run.lines.size(), static_cast<qsizetype>(capture().size()));
 
+    const std::vector<std::string> analyser = analyserNames();
+    std::size_t goodFrames = 0;
     for (std::size_t i = 0; i < capture().size(); ++i) {
         const Packet& p = capture()[i];
         const QByteArray f = frameOf(p);
@@ -231,7 +246,8 @@ TEST_F(CaptureDissector, TsharkNamesEveryFrameAsTheAnalyserAndFlagsTheBadOnes) {
                           expert = fields[4].toStdString();
         switch (p.kind) {
             case Kind::Good: {
-                const std::string expected = analyserName(f).toStdString();
+                ASSERT_LT(goodFrames, analyser.size());
+                const std::string& expected = analyser[goodFrames++];
                 EXPECT_EQ(expected.empty(), !p.named) << expected;
                 EXPECT_EQ(name, expected);
                 if (!expected.empty()) {
