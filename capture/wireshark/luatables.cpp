@@ -39,6 +39,7 @@ QString joined(const Column& column) {
 class Writer {
   public:
     void constant(const char* name, int code) { out_ += luaConstant(latin(name), code); }
+    void number(const char* name, int value) { out_ += luaNumber(latin(name), value); }
     void string(const char* name, std::string_view text) {
         out_ += QStringLiteral("Q.%1 = %2\n").arg(latin(name), luaString(decode::text(text)));
     }
@@ -65,12 +66,12 @@ void frameLayout(Writer& w) {
     w.constant("GroupSense", proto::group::Sense);
     w.constant("GroupMask", frame::cmd1(frame::group(0xFF), 0));
     w.constant("CountMask", frame::cmd1(0, frame::MaxDataCount));
-    w.constant("Overhead", frame::length(0));
-    w.constant("MaxLength", frame::MaxLength);
+    w.number("Overhead", frame::length(0));
+    w.number("MaxLength", frame::MaxLength);
     w.constant("ByteMask", std::numeric_limits<std::uint8_t>::max());
-    w.constant("Cmd1At", frame::Cmd1At);
-    w.constant("Cmd2At", frame::Cmd2At);
-    w.constant("DataAt", frame::DataAt);
+    w.number("Cmd1At", frame::Cmd1At);
+    w.number("Cmd2At", frame::Cmd2At);
+    w.number("DataAt", frame::DataAt);
     w.constant("SonyLocate", proto::transport::Locate);
     QString replies = QStringLiteral("Q.ReplyGroups = {\n");
     for (int g = 0; g < Groups; ++g) {
@@ -112,9 +113,9 @@ void tallies(Writer& w) {
     w.constant("RecordBitMap", kind::RecordBitMap);
     w.constant("TrackMap", kind::TrackMap);
     w.table("TallyNames", decode::TallyNames);
-    w.constant("RowCommand", decode::trackrow::Command);
-    w.constant("RowReady", decode::trackrow::Ready);
-    w.constant("RowRecord", decode::trackrow::Record);
+    w.number("RowCommand", decode::trackrow::Command);
+    w.number("RowReady", decode::trackrow::Ready);
+    w.number("RowRecord", decode::trackrow::Record);
     w.bytes("TrackMapNames", [](std::uint8_t row) -> ByteText {
         if (row >= decode::TrackMapNames.size()) return std::nullopt;
         return decode::text(decode::TrackMapNames[row]);
@@ -127,32 +128,32 @@ void fieldPlaces(Writer& w) {
     namespace ms = proto::machinestatus;
     namespace mo = proto::machineoffset;
     namespace md = proto::machinedetails;
-    w.constant("MpMaster", mp::Master);
-    w.constant("MpPosition", mp::Position);
-    w.constant("MpStatus", mp::Status);
-    w.constant("MpSelected", mp::Selected);
-    w.constant("MpError", mp::Error);
-    w.constant("MpSpare", mp::Spare);
-    w.constant("MsMachine", ms::Machine);
-    w.constant("MsState", ms::State);
-    w.constant("MsStatus1", ms::Status1);
-    w.constant("MsStatus2", ms::Status2);
-    w.constant("MsPosition", ms::Position);
-    w.constant("MsSyncError", ms::SyncError);
-    w.constant("MsStatus3", ms::Status3);
-    w.constant("MoMachine", mo::Machine);
-    w.constant("MoOffset", mo::Offset);
-    w.constant("MoSubFrames", mo::SubFrames);
-    w.constant("MdMachine", md::Machine);
-    w.constant("MdSonyId", md::SonyId);
-    w.constant("MdTracks", md::Tracks);
-    w.constant("MdDetails", md::Details);
-    w.constant("MdName", md::Name);
-    w.constant("MdNameLength", md::NameLength);
-    w.constant("MtMachine", proto::machinetracks::Machine);
-    w.constant("MtTracks", proto::machinetracks::Tracks);
-    w.constant("BitMap", proto::bitmap::Map);
-    w.constant("TmFirstMachine", proto::trackmap::FirstMachine);
+    w.number("MpMaster", mp::Master);
+    w.number("MpPosition", mp::Position);
+    w.number("MpStatus", mp::Status);
+    w.number("MpSelected", mp::Selected);
+    w.number("MpError", mp::Error);
+    w.number("MpSpare", mp::Spare);
+    w.number("MsMachine", ms::Machine);
+    w.number("MsState", ms::State);
+    w.number("MsStatus1", ms::Status1);
+    w.number("MsStatus2", ms::Status2);
+    w.number("MsPosition", ms::Position);
+    w.number("MsSyncError", ms::SyncError);
+    w.number("MsStatus3", ms::Status3);
+    w.number("MoMachine", mo::Machine);
+    w.number("MoOffset", mo::Offset);
+    w.number("MoSubFrames", mo::SubFrames);
+    w.number("MdMachine", md::Machine);
+    w.number("MdSonyId", md::SonyId);
+    w.number("MdTracks", md::Tracks);
+    w.number("MdDetails", md::Details);
+    w.number("MdName", md::Name);
+    w.number("MdNameLength", md::NameLength);
+    w.number("MtMachine", proto::machinetracks::Machine);
+    w.number("MtTracks", proto::machinetracks::Tracks);
+    w.number("BitMap", proto::bitmap::Map);
+    w.number("TmFirstMachine", proto::trackmap::FirstMachine);
 }
 
 void fieldTexts(Writer& w) {

@@ -35,6 +35,10 @@ QString luaConstant(const QString& name, int code) {
     return QStringLiteral("Q.%1 = %2\n").arg(name, luaHex(code));
 }
 
+QString luaNumber(const QString& name, int value) {
+    return QStringLiteral("Q.%1 = %2\n").arg(name).arg(value);
+}
+
 QString luaTable(const QString& name, std::span<const decode::CodeName> table) {
     QString out = QStringLiteral("Q.%1 = {\n").arg(name);
     for (const decode::CodeName& r : table) out += row(r.code, decode::text(r.name));

@@ -21,6 +21,9 @@ QString luaHex(int code);
 // `Q.<name> = 0xNN` for one code of the vocabulary.
 QString luaConstant(const QString& name, int code);
 
+// `Q.<name> = n` for a count or a place, in decimal.
+QString luaNumber(const QString& name, int value);
+
 // `Q.<name> = { [code] = "name", ... }` from a name table.
 QString luaTable(const QString& name, std::span<const decode::CodeName> table);
 
