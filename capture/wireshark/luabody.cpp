@@ -20,9 +20,12 @@ local F = {
   checksum = ProtoField.uint8("quenlar.checksum", "Checksum", base.HEX),
   bad = ProtoField.bool("quenlar.checksum.bad", "Bad checksum"),
   dropped = ProtoField.uint8("quenlar.dropped", "Dropped byte", base.HEX),
-  kind = ProtoField.uint8("quenlar.ext.kind", "Extended command", base.HEX, Q.ExtendedNames),
+  kind = ProtoField.uint8("quenlar.ext.kind", "Extended command", base.HEX, Q.ExtendedKindNames),
   key = ProtoField.uint8("quenlar.ext.key", "Key command", base.HEX, Q.KeyNames),
   target = ProtoField.uint8("quenlar.ext.target", "Target machine", base.DEC, Q.MachineNames),
+  targets = ProtoField.uint8("quenlar.ext.targets", "Target machines", base.HEX,
+                             { [Q.TargetGroup] = Q.GroupOtherName,
+                               [Q.TargetAll] = (Q.AllOtherName:gsub("%s+$", "")) }),
   groupcmd = ProtoField.uint8("quenlar.ext.groupcmd", "Group command", base.HEX,
                               Q.GroupCommandNames),
   allcmd = ProtoField.uint8("quenlar.ext.allcmd", "All machines command", base.HEX,
@@ -157,14 +160,16 @@ local function extendedCommandFields(tree, tvb, len)
   if kind == Q.ToCurrent or kind == Q.ToMaster then
     addData(tree, F.key, tvb, len, 1, 1)
   elseif kind == Q.ToSpecified then
-    local target = addData(tree, F.target, tvb, len, 1, 1)
-    if not target then return end
+    if Q.DataAt + 1 >= len - 1 then return end
     local a1 = tvb(Q.DataAt + 1, 1):uint()
     if a1 == Q.TargetGroup then
+      addData(tree, F.targets, tvb, len, 1, 1)
       addData(tree, F.groupcmd, tvb, len, 2, 1)
     elseif a1 == Q.TargetAll then
+      addData(tree, F.targets, tvb, len, 1, 1)
       addData(tree, F.allcmd, tvb, len, 2, 1)
     else
+      addData(tree, F.target, tvb, len, 1, 1)
       addData(tree, F.key, tvb, len, 2, 1)
     end
   elseif Q.DataAt + 1 < len - 1 then

@@ -91,6 +91,15 @@ void extendedCommands(Writer& w) {
     w.constant("TargetGroup", decode::TargetGroup);
     w.constant("TargetAll", decode::TargetAll);
     w.table("ExtendedNames", decode::ExtendedCommandNames);
+    // Every kind as its own name: the decoder's name without arguments (the prefix of a command
+    // to machines), the record-enable command as the track grid names it.
+    w.bytes("ExtendedKindNames", [](std::uint8_t kind) -> ByteText {
+        if (kind == ext::LogicalRecordEnable)
+            return decode::text(decode::TrackMapNames[decode::trackrow::Command]);
+        const auto name = decode::extendedCommandName(kind, {});
+        if (!name) return std::nullopt;
+        return name->trimmed();
+    });
     w.table("GroupCommandNames", decode::GroupCommandNames);
     w.table("AllCommandNames", decode::AllCommandNames);
     w.string("GroupOtherName", decode::GroupOtherName);
