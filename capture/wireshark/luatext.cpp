@@ -1,9 +1,11 @@
 #include "capture/wireshark/luatext.h"
 
+#include <limits>
+
 namespace dissector {
 
 namespace {
-constexpr int ByteValues = 256;
+constexpr int ByteValues = std::numeric_limits<std::uint8_t>::max() + 1;
 
 QString row(int code, const QString& text) {
     return QStringLiteral("  [%1] = %2,\n").arg(luaHex(code), luaString(text));
