@@ -1,4 +1,5 @@
 #include "app/Zr8a.h"
+#include "capture/capturewriter.h"
 
 #include "app/Application.h"
 #include "app/startup.h"
@@ -68,6 +69,7 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
     buildLabels();
     buildSyncChart();
     buildTiming();
+    buildCapture();
 
     serial->OnTriggerAvail = [this](TComPort* cp, std::uint16_t count) {
         serialTriggerAvail(cp, count);

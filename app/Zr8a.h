@@ -32,6 +32,9 @@ namespace chart {
 class SyncHistory;
 class SyncChartWindow;
 }  // namespace chart
+namespace capture {
+class Writer;
+}  // namespace capture
 namespace timing {
 class Model;
 class TimingWindow;
@@ -129,7 +132,7 @@ class Tzr8f : public QWidget {
     // its last byte came) and of every byte the ring dropped.
     std::vector<std::function<void(const ReceivedFrame&, const decode::DecodedFrame&)>> FrameTaps;
     std::vector<std::function<void(std::uint16_t size, const Arrival& readAt)>> PieceTaps;
-    std::vector<std::function<void(const Arrival& at)>> DroppedTaps;
+    std::vector<std::function<void(std::uint8_t byte, const Arrival& at)>> DroppedTaps;
     ParsedFrame Parsed;  // what dispatch and the decoders make of that frame (link/dispatch.cpp)
 
     // Status decoders (decode/).
@@ -159,6 +162,13 @@ class Tzr8f : public QWidget {
     // window is shown; the window is made when first opened.
     std::unique_ptr<timing::Model> Timing;
     timing::TimingWindow* TimingWin = nullptr;
+
+    // Capture (app/capture.cpp): the file being recorded, none when no capture runs.
+    std::unique_ptr<capture::Writer> Capture;
+    QString CapturePath;
+    QTimer* CaptureFlush = nullptr;      // every second while a capture runs
+    std::uint64_t CaptureLostSeen = 0;   // the port's lost bytes at the last packet
+    std::uint64_t CaptureLostStart = 0;  // and when the capture started
 
     // ---- Start-up and main window (app/) -----------------------------------------------------
     void FormCreate(const QStringList& args, const QString& programPath);
@@ -240,6 +250,12 @@ class Tzr8f : public QWidget {
     void chartshow();    // opens the chart window
     void charttoggle();  // opens it, or closes it when it is shown
 
+    // ---- Capture (app/capture.cpp) -----------------------------------------------------------
+    void capturestart();   // records from now into a new file beside the traces
+    void capturestop();    // closes the file whole
+    void capturetoggle();  // Ctrl+R
+    bool capturing() const;
+
     // ---- Timing window (app/timing.cpp) ------------------------------------------------------
     void timingshow();    // opens the Timing window
     void timingtoggle();  // opens it, or closes it when it is shown
@@ -268,6 +284,10 @@ class Tzr8f : public QWidget {
     void buildLabels();
     void buildSyncChart();
     void buildTiming();
+    void buildCapture();
+    std::uint64_t captureLostSince();
+    void captureWrite(const std::function<void()>& write);
+    void captureShown();
     Arrival lineSeenUpTo() const;
 
     // The screen is brought up to date at most once per RepaintIntervalMs, however fast frames

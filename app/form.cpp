@@ -71,6 +71,7 @@ void Tzr8f::FormResize() {
 }
 
 void Tzr8f::FormClose() {
+    capturestop();
     serial->setOpen(false);
     if (Application* app = Application::instance()) {
         app->Terminate();
@@ -105,6 +106,9 @@ void Tzr8f::mykeydown(int key) {
                 break;
             case Qt::Key_P:
                 editprotocol();
+                break;
+            case Qt::Key_R:
+                capturetoggle();
                 break;
             case Qt::Key_T:
                 tcmd();

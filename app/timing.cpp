@@ -28,7 +28,8 @@ void Tzr8f::buildTiming() {
     FrameTaps.emplace_back([this](const ReceivedFrame& f, const decode::DecodedFrame& d) {
         Timing->take(f, timingName(f, d.name));
     });
-    DroppedTaps.emplace_back([this](const Arrival& at) { Timing->takeDropped(at); });
+    DroppedTaps.emplace_back(
+        [this](std::uint8_t /*byte*/, const Arrival& at) { Timing->takeDropped(at); });
     PieceTaps.emplace_back(
         [this](std::uint16_t size, const Arrival& readAt) { Timing->takePiece(size, readAt); });
 }

@@ -40,7 +40,7 @@ void Tzr8f::serialTriggerAvail(TComPort* /*CP*/, std::uint16_t Count) {
     // Counted before it is traced, so that a failing trace file cannot lose the count.
     const auto dropped = [this](std::uint8_t byte, const Arrival& at) {
         countDropped(*this, byte);
-        for (const auto& tap : DroppedTaps) tap(at);
+        for (const auto& tap : DroppedTaps) tap(byte, at);
         traceByte(*this, byte);
     };
     const auto good = [this](const ReceivedFrame& f) { dispatchframe(f); };

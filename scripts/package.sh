@@ -87,7 +87,8 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | sort > "$work/files"
 for f in /usr/bin/quenlar /usr/bin/quenlar-sim /usr/share/quenlar/extend.txt \
   /usr/share/quenlar/Extended.pdf /usr/share/applications/$id.desktop \
   /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/$id.svg \
-  /usr/share/man/man1/quenlar.1.gz /usr/share/man/man1/quenlar-sim.1.gz; do
+  /usr/share/man/man1/quenlar.1.gz /usr/share/man/man1/quenlar-sim.1.gz \
+  "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wireshark/plugins/quenlar.lua"; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
 done
 outside=$(grep -v '^/usr/' "$work/files" | grep -vx -e '/' -e '/usr/' || true)
