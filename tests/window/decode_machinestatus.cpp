@@ -12,7 +12,9 @@ constexpr const char* StoppedLater = "1A A0 81 01 01 00 00 015F90 00 00";  // 90
 constexpr const char* PlayingReversed = "1A A0 81 01 03 81 C0 123456 85 5A";
 
 TEST_F(DecodeWindow, AStatusTallyFillsTheWholeMachinePanel) {
+    startCommandTrace();
     send(PlayingReversed);
+    const QStringList lines = stopCommandTrace();
     EXPECT_EQ(w->tally->text(), QStringLiteral("Play"));
     EXPECT_EQ(w->Mcnpos->text(), QStringLiteral("13:15:21:21"));  // 1193046 frames
     EXPECT_EQ(w->SyncError->text(), QStringLiteral("- 5"));
@@ -22,8 +24,10 @@ TEST_F(DecodeWindow, AStatusTallyFillsTheWholeMachinePanel) {
                 ElementsAre("Normal", "", "", "", "", "", "Slow Speed", ""));
     EXPECT_THAT(column(*w->statgrid, 3),
                 ElementsAre("", "", "", "Chase Active", "Chase Grp", "", "Ram Scrub", ""));
-    EXPECT_EQ(w->Parsed.name, QStringLiteral("Mcn status"));
     EXPECT_EQ(w->mcngrid->cell(19, 1), QStringLiteral("Mcn status"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THAT(lines[0].toStdString(),
+                EndsWith("---:---:---:--- Mcn status  1A A0 81 01 03 81 C0 12 34 56 85 5A FB "));
 }
 
 TEST_F(DecodeWindow, ARepeatedStatusMovesOnlyThePositionAndIsNotTraced) {

@@ -1,7 +1,9 @@
 // The system panel, the error field and the monitored machine's offset and details.
+#include "tests/support/commandgate.h"
 #include "tests/window/decode_fixture.h"
 
 #include <QPalette>
+#include <QPushButton>
 
 namespace {
 
@@ -20,14 +22,18 @@ QColor buttonFace(const QLabel& label) {
 }
 
 TEST_F(DecodeWindow, AMasterPositionTallyFillsTheSystemPanel) {
+    startCommandTrace();
     send("19 A0 80 01 015F90 00 02 00 00");
+    const QStringList lines = stopCommandTrace();
     EXPECT_EQ(w->Position->text(), QStringLiteral("01:00:00:00"));
     EXPECT_EQ(w->MastMcn->text(), QStringLiteral("A:Master"));
     EXPECT_EQ(w->CurrMcn->text(), QStringLiteral("B:Select"));
     EXPECT_THAT(column(*w->SysStatSGrid, 1, 7),
                 ElementsAre("EBU 25fps", "", "Remote", "", "", "Sys Lock", ""));
-    EXPECT_EQ(w->Parsed.name, QStringLiteral("Master Poz"));
     EXPECT_EQ(w->grid2->cell(19, 1), QStringLiteral("Master Poz"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THAT(lines[0].toStdString(),
+                EndsWith("  01:00:00:00 Master Poz  19 A0 80 01 01 5F 90 00 02 00 00 2C "));
 }
 
 TEST_F(DecodeWindow, ARepeatedMasterPositionMovesOnlyThePositionAndIsNotTraced) {
@@ -79,9 +85,13 @@ TEST_F(DecodeWindow, TheErrorFieldKeepsItsTextThroughAReset) {
 }
 
 TEST_F(DecodeWindow, AMasterPositionTallyHoldsBackTheNextFrameToSend) {
-    w->Tx.open();
+    openCommandsAfterOneTick(*w);
+    control->Play->click();
+    ASSERT_EQ(waitForWritten(*line, 5), PlayToCurrent) << "before the tally it goes out at once";
     send(MasterA);
-    EXPECT_FALSE(w->Tx.isOpen());
+    control->Play->click();
+    ASSERT_TRUE(waitForDispatchPasses(*w->serial));
+    EXPECT_EQ(line->takeWritten(), QByteArray());
 }
 
 TEST_F(DecodeWindow, AfterAResetTheSameMasterPositionRedrawsThePanel) {
