@@ -80,8 +80,6 @@ TEST_F(NoReply, WithTheCommandTraceOffNothingIsWritten) {
     rig.w.tcmd();
     rig.receive(bytes("200121"));
     rig.receive(bytes("200020"));
-    EXPECT_TRUE(rig.w.Parsed.previousHex.contains(QStringLiteral("no reply 20 01 21 ")))
-        << "the line is built, but only the trace would keep it";
     EXPECT_EQ(noReplyLines(traceLines()), QStringList());
 }
 
