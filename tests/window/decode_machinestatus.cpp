@@ -1,6 +1,8 @@
 // The machine panel from the monitored machine's status tallies.
 #include "tests/window/decode_fixture.h"
 
+#include <QTest>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -57,7 +59,7 @@ TEST_F(DecodeWindow, AChangeOfTheSyncErrorAloneRedrawsThePanel) {
 
 TEST_F(DecodeWindow, AfterAResetTheSameStatusRedrawsThePanel) {
     send(PlayingReversed);
-    w->clear();
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);  // reset the tables
     ASSERT_EQ(w->tally->text(), QString());
     ASSERT_EQ(w->SyncError->text(), QStringLiteral("---"));
     send(PlayingReversed);

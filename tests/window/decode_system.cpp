@@ -2,6 +2,8 @@
 #include "tests/support/commandgate.h"
 #include "tests/window/decode_fixture.h"
 
+#include <QTest>
+
 #include <QPalette>
 #include <QPushButton>
 
@@ -79,7 +81,7 @@ TEST_F(DecodeWindow, AnErrorCodePastTheTableShowsItsNumberOnRed) {
 
 TEST_F(DecodeWindow, TheErrorFieldKeepsItsTextThroughAReset) {
     send("19 A0 80 01 000000 00 02 19 00");
-    w->clear();
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);  // reset the tables
     EXPECT_EQ(w->ErrorMsg->text(), QStringLiteral("25: System in Local"));
     EXPECT_EQ(background(*w->ErrorMsg), QColor(Qt::red));
 }
@@ -96,7 +98,7 @@ TEST_F(DecodeWindow, AMasterPositionTallyHoldsBackTheNextFrameToSend) {
 
 TEST_F(DecodeWindow, AfterAResetTheSameMasterPositionRedrawsThePanel) {
     send(MasterA);
-    w->clear();
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);  // reset the tables
     ASSERT_EQ(w->MastMcn->text(), QString());
     ASSERT_EQ(w->SysStatSGrid->cell(1, 1), QString());
     send(MasterA);

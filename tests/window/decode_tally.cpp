@@ -4,6 +4,8 @@
 #include "tests/support/paramname.h"
 #include "tests/window/decode_fixture.h"
 
+#include <QTest>
+
 #include <QPushButton>
 #include <QStringList>
 
@@ -63,7 +65,7 @@ TEST_F(DecodeWindow, AnEditPresetTallyFillsTheReadyRowItCarries) {
 
 TEST_F(DecodeWindow, TheTrackGridResetShowsHeadersAndPlaceholders) {
     send("1F A0 91 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 80");
-    w->clear();
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);  // reset the tables
     EXPECT_THAT(trackRow(*w->edpreset, 0),
                 ElementsAre("1 - 8", "9 - 16", "17 - 24", "25 - 32", "33 - 40", "41 - 48",
                             "49 - 56", "57 - 64", "65 - 72", "73 - 80", "81 - 88", "89 - 96",
