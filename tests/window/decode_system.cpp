@@ -173,14 +173,17 @@ TEST_F(DecodeWindow, DetailsOfTheMasterAndSelectedMachineNameThemInTheSystemPane
 
 TEST_F(DecodeWindow, DetailsOfAMachineNotMonitoredNameTheSelectedMachine) {
     send("19 A0 80 01 000000 00 02 00 00");
-    w->statgrid->setCell(4, 1, QStringLiteral("marker"));
-    send("1C A0 83 02 2024 03 00 4445434B2042");
+    send("1C A0 83 01 2024 03 00 565452203031");  // the monitored machine's own details first
+    ASSERT_EQ(w->mcnid->text(), QStringLiteral("A:VTR 01"));
+    ASSERT_EQ(w->SonyID->text(), QStringLiteral("$2024"));
+    ASSERT_EQ(w->statgrid->cell(4, 1), QStringLiteral("A+V Off"));
+    send("1C A0 83 02 2025 03 01 4445434B2042");  // another identity and edit mode
     EXPECT_EQ(w->CurrMcn->text(), QStringLiteral("B:DECK B"));
-    EXPECT_EQ(w->MastMcn->text(), QStringLiteral("A:Master"));
+    EXPECT_EQ(w->MastMcn->text(), QStringLiteral("A:VTR 01"));
     // Nothing of the monitored machine's panel changes.
-    EXPECT_EQ(w->mcnid->text(), QString());
-    EXPECT_EQ(w->SonyID->text(), QStringLiteral("$------"));
-    EXPECT_EQ(w->statgrid->cell(4, 1), QStringLiteral("marker"));
+    EXPECT_EQ(w->mcnid->text(), QStringLiteral("A:VTR 01"));
+    EXPECT_EQ(w->SonyID->text(), QStringLiteral("$2024"));
+    EXPECT_EQ(w->statgrid->cell(4, 1), QStringLiteral("A+V Off"));
     EXPECT_EQ(w->Grid4->cell(3, 2), QStringLiteral("1"));
 }
 
