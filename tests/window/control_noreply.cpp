@@ -7,15 +7,22 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
 class NoReply : public ::testing::Test {
   protected:
-    void SetUp() override { rig.w.tcmd(); }
-    // The command trace's lines so far (the file is complete once it is closed).
+    void SetUp() override {
+        qputenv("QUENLAR_OPEN", "true");  // switching the trace off opens it in a viewer
+        ctrlT();
+        ASSERT_FALSE(rig.w.ledt->isHidden());
+    }
+    void ctrlT() { QTest::keyClick(&rig.w, Qt::Key_T, Qt::ControlModifier); }
+    // The command trace's lines, switched off first if it is on (the file is complete once it
+    // is closed).
     QStringList traceLines() {
-        rig.w.Traces.file.close();
+        if (!rig.w.ledt->isHidden()) ctrlT();
         QFile file(rig.path(tracetext::commandTraceFile()));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
@@ -76,12 +83,10 @@ TEST_F(NoReply, TheMonitoredMachinesTallyCountsAsAReplyAndAnotherMachinesDoesNot
 }
 
 TEST_F(NoReply, WithTheCommandTraceOffNothingIsWritten) {
-    qputenv("QUENLAR_OPEN", "true");  // switching the trace off opens it in a viewer
-    rig.w.tcmd();
+    ctrlT();
+    ASSERT_TRUE(rig.w.ledt->isHidden());
     rig.receive(bytes("200121"));
     rig.receive(bytes("200020"));
-    EXPECT_TRUE(rig.w.Parsed.previousHex.contains(QStringLiteral("no reply 20 01 21 ")))
-        << "the line is built, but only the trace would keep it";
     EXPECT_EQ(noReplyLines(traceLines()), QStringList());
 }
 

@@ -4,11 +4,13 @@
 #include "tests/window/control_fixture.h"
 
 #include "app/Application.h"
+#include "link/StringGrid.h"
 #include "link/frame.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QPushButton>
+#include <QTest>
 #include <QTimerEvent>
 
 #include <utility>
@@ -37,11 +39,18 @@ const QByteArray CyclicRequest = QByteArray::fromHex("02A0850128");
 class Timing : public ::testing::Test {
   protected:
     void SetUp() override {
-        rig.w.cmdenab();
+        QTest::keyClick(&rig.w, Qt::Key_C, Qt::ControlModifier);  // opens the control window
         rig.w.Timer1->stop();
     }
+    // Ticks through the application's event delivery, as the running timer raises them; the
+    // timer runs only while they are delivered, so that no tick of its own comes in between.
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) rig.w.Timer1Timer();
+        rig.w.Timer1->start();
+        for (int i = 0; i < n; ++i) {
+            QTimerEvent tick(rig.w.Timer1->timerId());
+            QCoreApplication::sendEvent(rig.w.Timer1, &tick);
+        }
+        rig.w.Timer1->stop();
     }
     // Nothing has reached the line for a few passes of the component's dispatching thread.
     QByteArray writtenMeanwhile() {
@@ -84,7 +93,8 @@ TEST_F(Timing, CountdownResumesWhereItStoppedWhenCyclicDataComesBackOn) {
 TEST_F(Timing, HidingTheWindowKeepsTheCyclicRequestGoing) {
     ticks(1);
     rig.c.Cyclic->click();
-    rig.w.cmdenab();
+    QTest::keyClick(&rig.w, Qt::Key_C, Qt::ControlModifier);  // hides the control window
+    rig.w.Timer1->stop();  // the key starts it again; only the test's ticks count
     ASSERT_FALSE(rig.c.isVisible());
     EXPECT_TRUE(waitFor([&] { return !rig.line->dtr(); }));
     ticks(27);
@@ -117,7 +127,6 @@ TEST_F(Timing, AnotherMachinesTallyDoesNotReleaseTheHeldFrame) {
     rig.c.Play->click();
     rig.receive(StatusOfC);
     EXPECT_EQ(writtenMeanwhile(), QByteArray());
-    EXPECT_EQ(rig.w.Tx.held(), QByteArray::fromHex("02A08C0230"));
     rig.receive(StatusOfA);
     EXPECT_EQ(rig.take(5), QByteArray::fromHex("02A08C0230"));
 }
@@ -135,7 +144,11 @@ TEST_F(Timing, TheTickDoesNotReleaseAHeldFrame) {
 TEST_F(Timing, MachinePickedRightAfterAMasterPositionTallyIsSelectedAfterTheNextTally) {
     ticks(1);
     rig.receive(MasterPosition);
-    rig.w.Grid4MouseUp(Qt::RightButton, 0, 1);
+    StringGrid* grid = rig.w.Grid4;  // the user right-clicks machine A's row
+    grid->scrollToTop();
+    QTest::mouseClick(
+        grid->viewport(), Qt::RightButton, {},
+        QPoint(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(0) + 5));
     EXPECT_EQ(writtenMeanwhile(), QByteArray());
     rig.receive(StatusOfA);
     EXPECT_EQ(rig.take(6), QByteArray::fromHex("03A08B01002F"));
@@ -157,7 +170,10 @@ TEST_F(Timing, ClosedPortGivesOneErrorPerFailedCyclicRequest) {
     const QString notOpen = QStringLiteral("ie_NOpen - device not open.");
     EXPECT_EQ(testsupport::errorBoxes(), QStringList({notOpen, notOpen, notOpen, notOpen}))
         << "requests on ticks 1, 27, 53 and 79";
-    EXPECT_EQ(rig.w.Tx.held(), CyclicRequest) << "kept for the next try";
+    // Kept for the next try: reopened, the next decoded tally puts it on the line.
+    rig.w.serial->setOpen(true);
+    rig.receive(StatusOfA);
+    EXPECT_EQ(rig.take(5), CyclicRequest);
 }
 
 TEST_F(Timing, FailedRequestsBehindAnOpenErrorBoxComeAfterItInOneBox) {

@@ -1,6 +1,8 @@
 // The machine panel from the monitored machine's status tallies.
 #include "tests/window/decode_fixture.h"
 
+#include <QTest>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -12,7 +14,9 @@ constexpr const char* StoppedLater = "1A A0 81 01 01 00 00 015F90 00 00";  // 90
 constexpr const char* PlayingReversed = "1A A0 81 01 03 81 C0 123456 85 5A";
 
 TEST_F(DecodeWindow, AStatusTallyFillsTheWholeMachinePanel) {
+    startCommandTrace();
     send(PlayingReversed);
+    const QStringList lines = stopCommandTrace();
     EXPECT_EQ(w->tally->text(), QStringLiteral("Play"));
     EXPECT_EQ(w->Mcnpos->text(), QStringLiteral("13:15:21:21"));  // 1193046 frames
     EXPECT_EQ(w->SyncError->text(), QStringLiteral("- 5"));
@@ -22,25 +26,27 @@ TEST_F(DecodeWindow, AStatusTallyFillsTheWholeMachinePanel) {
                 ElementsAre("Normal", "", "", "", "", "", "Slow Speed", ""));
     EXPECT_THAT(column(*w->statgrid, 3),
                 ElementsAre("", "", "", "Chase Active", "Chase Grp", "", "Ram Scrub", ""));
-    EXPECT_EQ(w->Parsed.name, QStringLiteral("Mcn status"));
     EXPECT_EQ(w->mcngrid->cell(19, 1), QStringLiteral("Mcn status"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THAT(lines[0].toStdString(),
+                EndsWith("---:---:---:--- Mcn status  1A A0 81 01 03 81 C0 12 34 56 85 5A FB "));
 }
 
+// Whether an unchanged panel is drawn again cannot be seen: the missing trace line shows that
+// the frame was judged unchanged.
 TEST_F(DecodeWindow, ARepeatedStatusMovesOnlyThePositionAndIsNotTraced) {
     startCommandTrace();
     send(Stopped);
-    w->tally->setText(QStringLiteral("marker"));
     send(StoppedLater);
     const QStringList lines = stopCommandTrace();
     EXPECT_EQ(w->Mcnpos->text(), QStringLiteral("01:00:00:00"));
-    EXPECT_EQ(w->tally->text(), QStringLiteral("marker"));
+    EXPECT_EQ(w->tally->text(), QStringLiteral("Stop"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_THAT(lines[0].toStdString(), EndsWith(traceTail(QStringLiteral("Mcn status"), Stopped)));
 }
 
-TEST_F(DecodeWindow, AChangeOfTheSyncErrorAloneRedrawsThePanel) {
+TEST_F(DecodeWindow, AChangeOfTheSyncErrorAloneIsShownAndTraced) {
     send(Stopped);
-    w->tally->setText(QStringLiteral("marker"));
     startCommandTrace();
     send("1A A0 81 01 01 00 00 000000 05 00");
     const QStringList lines = stopCommandTrace();
@@ -53,7 +59,7 @@ TEST_F(DecodeWindow, AChangeOfTheSyncErrorAloneRedrawsThePanel) {
 
 TEST_F(DecodeWindow, AfterAResetTheSameStatusRedrawsThePanel) {
     send(PlayingReversed);
-    w->clear();
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);  // reset the tables
     ASSERT_EQ(w->tally->text(), QString());
     ASSERT_EQ(w->SyncError->text(), QStringLiteral("---"));
     send(PlayingReversed);
@@ -64,14 +70,14 @@ TEST_F(DecodeWindow, AfterAResetTheSameStatusRedrawsThePanel) {
 
 TEST_F(DecodeWindow, AShortStatusTallyShowsOnlyTheBytesItCarries) {
     send(PlayingReversed);
-    w->statgrid->setCell(3, 4, QStringLiteral("marker"));
+    ASSERT_EQ(w->statgrid->cell(3, 4), QStringLiteral("Chase Active"));
     // Machine, state and status byte 1 only: the earlier frame's bytes stay where they were.
     send("14 A0 81 01 09 FF");
     EXPECT_EQ(w->tally->text(), QStringLiteral("Fast Fwd"));
     EXPECT_EQ(w->statgrid->cell(1, 1), QStringLiteral("Input Mon"));
     EXPECT_EQ(w->statgrid->cell(1, 2), QStringLiteral("Rehearse"));
     EXPECT_EQ(w->statgrid->cell(2, 7), QStringLiteral("Slow Speed"));
-    EXPECT_EQ(w->statgrid->cell(3, 4), QStringLiteral("marker"));
+    EXPECT_EQ(w->statgrid->cell(3, 4), QStringLiteral("Chase Active"));
     EXPECT_EQ(w->SyncError->text(), QStringLiteral("- 5"));
     EXPECT_EQ(w->Mcnpos->text(), QStringLiteral("13:15:21:21"));
 }

@@ -1,7 +1,11 @@
 // The system panel, the error field and the monitored machine's offset and details.
+#include "tests/support/commandgate.h"
 #include "tests/window/decode_fixture.h"
 
+#include <QTest>
+
 #include <QPalette>
+#include <QPushButton>
 
 namespace {
 
@@ -20,30 +24,34 @@ QColor buttonFace(const QLabel& label) {
 }
 
 TEST_F(DecodeWindow, AMasterPositionTallyFillsTheSystemPanel) {
+    startCommandTrace();
     send("19 A0 80 01 015F90 00 02 00 00");
+    const QStringList lines = stopCommandTrace();
     EXPECT_EQ(w->Position->text(), QStringLiteral("01:00:00:00"));
     EXPECT_EQ(w->MastMcn->text(), QStringLiteral("A:Master"));
     EXPECT_EQ(w->CurrMcn->text(), QStringLiteral("B:Select"));
     EXPECT_THAT(column(*w->SysStatSGrid, 1, 7),
                 ElementsAre("EBU 25fps", "", "Remote", "", "", "Sys Lock", ""));
-    EXPECT_EQ(w->Parsed.name, QStringLiteral("Master Poz"));
     EXPECT_EQ(w->grid2->cell(19, 1), QStringLiteral("Master Poz"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THAT(lines[0].toStdString(),
+                EndsWith("  01:00:00:00 Master Poz  19 A0 80 01 01 5F 90 00 02 00 00 2C "));
 }
 
+// Whether an unchanged panel is drawn again cannot be seen: the missing trace line shows that
+// the frame was judged unchanged.
 TEST_F(DecodeWindow, ARepeatedMasterPositionMovesOnlyThePositionAndIsNotTraced) {
     send(MasterA);
     startCommandTrace();
-    w->SysStatSGrid->setCell(1, 1, QStringLiteral("marker"));
     send(MasterALater);
     const QStringList lines = stopCommandTrace();
     EXPECT_EQ(w->Position->text(), QStringLiteral("01:00:00:00"));
-    EXPECT_EQ(w->SysStatSGrid->cell(1, 1), QStringLiteral("marker"));
+    EXPECT_EQ(w->SysStatSGrid->cell(1, 1), QStringLiteral("EBU 25fps"));
     EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
 }
 
-TEST_F(DecodeWindow, AChangeOfMasterAloneRedrawsTheSystemPanelAndIsTraced) {
+TEST_F(DecodeWindow, AChangeOfMasterAloneIsShownAndTraced) {
     send(MasterA);
-    w->SysStatSGrid->setCell(1, 1, QStringLiteral("marker"));
     startCommandTrace();
     send("19 A0 80 03 000000 00 02 00 00");
     const QStringList lines = stopCommandTrace();
@@ -73,20 +81,24 @@ TEST_F(DecodeWindow, AnErrorCodePastTheTableShowsItsNumberOnRed) {
 
 TEST_F(DecodeWindow, TheErrorFieldKeepsItsTextThroughAReset) {
     send("19 A0 80 01 000000 00 02 19 00");
-    w->clear();
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);  // reset the tables
     EXPECT_EQ(w->ErrorMsg->text(), QStringLiteral("25: System in Local"));
     EXPECT_EQ(background(*w->ErrorMsg), QColor(Qt::red));
 }
 
 TEST_F(DecodeWindow, AMasterPositionTallyHoldsBackTheNextFrameToSend) {
-    w->Tx.open();
+    openCommandsAfterOneTick(*w);
+    control->Play->click();
+    ASSERT_EQ(waitForWritten(*line, 5), PlayToCurrent) << "before the tally it goes out at once";
     send(MasterA);
-    EXPECT_FALSE(w->Tx.isOpen());
+    control->Play->click();
+    ASSERT_TRUE(waitForDispatchPasses(*w->serial));
+    EXPECT_EQ(line->takeWritten(), QByteArray());
 }
 
 TEST_F(DecodeWindow, AfterAResetTheSameMasterPositionRedrawsThePanel) {
     send(MasterA);
-    w->clear();
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);  // reset the tables
     ASSERT_EQ(w->MastMcn->text(), QString());
     ASSERT_EQ(w->SysStatSGrid->cell(1, 1), QString());
     send(MasterA);
@@ -161,14 +173,17 @@ TEST_F(DecodeWindow, DetailsOfTheMasterAndSelectedMachineNameThemInTheSystemPane
 
 TEST_F(DecodeWindow, DetailsOfAMachineNotMonitoredNameTheSelectedMachine) {
     send("19 A0 80 01 000000 00 02 00 00");
-    w->statgrid->setCell(4, 1, QStringLiteral("marker"));
-    send("1C A0 83 02 2024 03 00 4445434B2042");
+    send("1C A0 83 01 2024 03 00 565452203031");  // the monitored machine's own details first
+    ASSERT_EQ(w->mcnid->text(), QStringLiteral("A:VTR 01"));
+    ASSERT_EQ(w->SonyID->text(), QStringLiteral("$2024"));
+    ASSERT_EQ(w->statgrid->cell(4, 1), QStringLiteral("A+V Off"));
+    send("1C A0 83 02 2025 03 01 4445434B2042");  // another identity and edit mode
     EXPECT_EQ(w->CurrMcn->text(), QStringLiteral("B:DECK B"));
-    EXPECT_EQ(w->MastMcn->text(), QStringLiteral("A:Master"));
+    EXPECT_EQ(w->MastMcn->text(), QStringLiteral("A:VTR 01"));
     // Nothing of the monitored machine's panel changes.
-    EXPECT_EQ(w->mcnid->text(), QString());
-    EXPECT_EQ(w->SonyID->text(), QStringLiteral("$------"));
-    EXPECT_EQ(w->statgrid->cell(4, 1), QStringLiteral("marker"));
+    EXPECT_EQ(w->mcnid->text(), QStringLiteral("A:VTR 01"));
+    EXPECT_EQ(w->SonyID->text(), QStringLiteral("$2024"));
+    EXPECT_EQ(w->statgrid->cell(4, 1), QStringLiteral("A+V Off"));
     EXPECT_EQ(w->Grid4->cell(3, 2), QStringLiteral("1"));
 }
 

@@ -1,14 +1,19 @@
 // Tally names, the logical record track grid and the frame held back until a tally.
 #include "serial/AppError.h"
+#include "tests/support/commandgate.h"
 #include "tests/support/paramname.h"
 #include "tests/window/decode_fixture.h"
 
+#include <QTest>
+
+#include <QPushButton>
 #include <QStringList>
 
 namespace {
 
 using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 
 constexpr const char* Placeholder = "xxxx xxxx";
 
@@ -19,7 +24,9 @@ QStringList trackRow(const StringGrid& grid, int row) {
 }
 
 TEST_F(DecodeWindow, AFullReadyBitMapFillsTheReadyRow) {
+    startCommandTrace();
     send("1F A0 91 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 80");
+    const QStringList lines = stopCommandTrace();
     const QStringList row = trackRow(*w->edpreset, 2);
     EXPECT_EQ(row[0], QStringLiteral("1000 0000"));  // track 1 ready
     EXPECT_EQ(row[1], QStringLiteral("0100 0000"));
@@ -27,8 +34,11 @@ TEST_F(DecodeWindow, AFullReadyBitMapFillsTheReadyRow) {
     EXPECT_EQ(row[12], QStringLiteral("1011 0000"));
     EXPECT_EQ(row[13], QStringLiteral("0000 0001"));  // track 112
     EXPECT_EQ(w->edpreset->cell(1, 0), QStringLiteral("1 - 8"));
-    EXPECT_EQ(w->Parsed.name, QStringLiteral("Ready Bit Map"));
     EXPECT_EQ(w->grid2->cell(19, 2), QStringLiteral("Ready Bit Map"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THAT(lines[0].toStdString(),
+                EndsWith("---:---:---:--- Ready Bit Map  1F A0 91 01 02 03 04 05 "
+                         "06 07 08 09 0A 0B 0C 0D 80 2B "));
 }
 
 TEST_F(DecodeWindow, TheRecordEnableCommandFillsTheCommandRow) {
@@ -55,7 +65,7 @@ TEST_F(DecodeWindow, AnEditPresetTallyFillsTheReadyRowItCarries) {
 
 TEST_F(DecodeWindow, TheTrackGridResetShowsHeadersAndPlaceholders) {
     send("1F A0 91 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 80");
-    w->clear();
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);  // reset the tables
     EXPECT_THAT(trackRow(*w->edpreset, 0),
                 ElementsAre("1 - 8", "9 - 16", "17 - 24", "25 - 32", "33 - 40", "41 - 48",
                             "49 - 56", "57 - 64", "65 - 72", "73 - 80", "81 - 88", "89 - 96",
@@ -109,55 +119,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 class HeldFrame : public DecodeWindow {
   protected:
-    // A master-position tally stops sending; the next frame to send waits.
+    // A master-position tally stops sending; Play clicked then waits.
     void holdAFrame() {
+        openCommandsAfterOneTick(*w);
         send("19 A0 80 01 000000 00 01 00 00");
-        ASSERT_FALSE(w->Tx.isOpen());
-        w->TxFrame = {0x20, 0x01};
-        w->sendcmd();
-        ASSERT_EQ(w->Tx.held(), QByteArray::fromHex("200121"));
-        line->takeWritten();
+        control->Play->click();
+        ASSERT_TRUE(waitForDispatchPasses(*w->serial));
+        ASSERT_EQ(line->takeWritten(), QByteArray());
     }
-    // What the window writes to the line until it equals `expected` (or time runs out).
-    QByteArray writtenUntil(const QByteArray& expected) {
-        QByteArray out;
-        waitFor([&] {
-            out += line->takeWritten();
-            return out == expected;
-        });
-        return out;
+    // Nothing reaches the line for a few passes of the component's dispatching thread.
+    QByteArray writtenMeanwhile() {
+        waitForDispatchPasses(*w->serial);
+        return line->takeWritten();
     }
 };
 
-TEST_F(HeldFrame, GoesOutRightAfterTheNextTally) {
+TEST_F(HeldFrame, GoesOutRightAfterTheNextTallyAndOnlyOnce) {
     holdAFrame();
     send("11 A0 90");
-    EXPECT_EQ(writtenUntil(QByteArray::fromHex("200121")), QByteArray::fromHex("200121"));
-    EXPECT_TRUE(w->Tx.held().isEmpty());
+    EXPECT_EQ(waitForWritten(*line, 5), PlayToCurrent);
+    send("11 A0 90");
+    EXPECT_EQ(writtenMeanwhile(), QByteArray()) << "nothing is left to release";
 }
 
 TEST_F(HeldFrame, GoesOutAfterATallyWithoutAName) {
     holdAFrame();
     send("12 A0 86 01");
-    EXPECT_EQ(writtenUntil(QByteArray::fromHex("200121")), QByteArray::fromHex("200121"));
+    EXPECT_EQ(waitForWritten(*line, 5), PlayToCurrent);
 }
 
 TEST_F(HeldFrame, StaysHeldAfterAnotherMachinesTally) {
     holdAFrame();
     send("1A A0 81 03 01 00 00 000000 00 00");
-    waitForDispatchPasses(*w->serial);
-    EXPECT_EQ(line->takeWritten(), QByteArray());
-    EXPECT_EQ(w->Tx.held(), QByteArray::fromHex("200121"));
+    EXPECT_EQ(writtenMeanwhile(), QByteArray());
+    send("11 A0 90");
+    EXPECT_EQ(waitForWritten(*line, 5), PlayToCurrent) << "still held for the next tally";
 }
 
 TEST_F(HeldFrame, StaysHeldAfterACommand) {
     holdAFrame();
     send("01 A0 07");
-    waitForDispatchPasses(*w->serial);
-    EXPECT_EQ(line->takeWritten(), QByteArray());
-    EXPECT_EQ(w->Tx.held(), QByteArray::fromHex("200121"));
+    EXPECT_EQ(writtenMeanwhile(), QByteArray());
+    send("11 A0 90");
+    EXPECT_EQ(waitForWritten(*line, 5), PlayToCurrent) << "still held for the next tally";
 }
 
+// A closed port receives nothing, and the scripted line cannot refuse a write while it still
+// delivers a tally: the tally is handed to the dispatcher directly, only here.
 TEST_F(HeldFrame, StaysHeldWhenThePortRefusesIt) {
     holdAFrame();
     w->serial->setOpen(false);
@@ -165,7 +173,9 @@ TEST_F(HeldFrame, StaysHeldWhenThePortRefusesIt) {
     std::copy(tally.begin(), tally.end(), w->Rx.frame.begin());
     w->Rx.length = static_cast<int>(tally.size());
     EXPECT_THROW(w->parseinput(), AppError);
-    EXPECT_EQ(w->Tx.held(), QByteArray::fromHex("200121"));
+    w->serial->setOpen(true);
+    send("11 A0 90");
+    EXPECT_EQ(waitForWritten(*line, 5), PlayToCurrent) << "still held for the next tally";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "control/Mcnctl.h"
 #include "control/keydefine.h"
 #include "link/StringGrid.h"
+#include "serial/TComPort.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/analysertest.h"
 #include "tests/support/paramname.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +39,20 @@ class Window : public AnalyserTest {
     void feed(const QByteArray& bytes) {
         for (qsizetype i = 0; i < bytes.size(); i += 30)
             feedAndWait(*w->serial, *line, bytes.mid(i, 30));
+    }
+    // Start-up fails to open the port and so stops before it resets the tables; the user then
+    // picks port 1 with Button1, which opens the line without a reset.
+    void startWithTheTablesNeverReset() {
+        closeWindows();
+        line->failOpenWith = ENOENT;
+        open();
+        ASSERT_FALSE(line->isOpen());
+        ASSERT_EQ(w->grid1->cell(0, 0), QString());
+        testsupport::errorBoxes().clear();
+        w->serial->setPortChooser([] { return std::uint16_t{1}; });
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        ASSERT_TRUE(line->isOpen());
+        ASSERT_EQ(w->grid1->cell(0, 0), QString());
     }
     QStringList row(const StringGrid& g, int r) const {
         QStringList cells;
@@ -116,32 +132,18 @@ TEST_F(Window, ResetGridsHoldPresetsAndZeroCounts) {
 }
 
 TEST_F(Window, TablesNeverResetAreResetByTheFirstFrameAndCountIt) {
-    keys.reset();
-    control.reset();
-    w.reset();
-    line->failOpenWith = ENOENT;  // start-up stops before its reset
-    open();
-    ASSERT_EQ(w->grid1->cell(0, 0), QString());
-    w->Rx.frame = {0x20, 0x01, 0x21};
-    w->Rx.length = 3;
-    w->parseinput();
+    startWithTheTablesNeverReset();
+    feed(hex("200121"));
     EXPECT_EQ(w->grid1->cell(0, 0), QStringLiteral("Ct"));
     EXPECT_EQ(w->grid1->cell(0, 1), QStringLiteral("1"));
     EXPECT_EQ(w->grid1->cell(0, 2), QStringLiteral("0"));
     EXPECT_EQ(w->grid2->cell(19, 1), QStringLiteral("Master Position"));
-    EXPECT_EQ(w->MonMcn, 1);
+    EXPECT_EQ(w->MonMcnLabel->text(), QStringLiteral("A"));
 }
 
 TEST_F(Window, FirstFrameIntoNeverResetTablesLeavesThePresetsIntact) {
-    keys.reset();
-    control.reset();
-    w.reset();
-    line->failOpenWith = ENOENT;
-    open();
-    const QByteArray longCommand = framed("071101020304050607");
-    std::copy(longCommand.begin(), longCommand.end(), w->Rx.frame.begin());
-    w->Rx.length = static_cast<int>(longCommand.size());
-    w->parseinput();
+    startWithTheTablesNeverReset();
+    feed(framed("071101020304050607"));
     EXPECT_EQ(row(*w->grid2, 1).mid(0, 5), (QStringList{"0", "1", "X", "A0", "80"}));
     EXPECT_EQ(w->grid2->cell(19, 1), QStringLiteral("Master Position"));
     EXPECT_EQ(row(*w->grid2, 2).mid(0, 5), (QStringList{"1", "0", "7", "11", "01"}));
@@ -214,22 +216,24 @@ TEST_F(Window, LongCommandGoesToGrid2AndNamesTheCommandLabel) {
     feed(framed("071101020304050607"));
     EXPECT_EQ(row(*w->grid2, 2).mid(0, 11),
               (QStringList{"1", "0", "7", "11", "01", "02", "03", "04", "05", "06", "07"}));
-    EXPECT_EQ(w->command->text(), w->grid2->cell(19, 2));
+    EXPECT_EQ(w->grid2->cell(19, 2), QStringLiteral("Rq Type"));
+    EXPECT_EQ(w->command->text(), QStringLiteral("Rq Type"));
 }
 
 // ---- Machine replies -------------------------------------------------------------------------
 
-TEST_F(Window, ReplyForAnotherMachineCountsOnlyInGrid4AndKeepsTheReplyWait) {
+// Which replies end the wait for a short command's reply shows only as the command trace's
+// "no reply" lines: golden scenario replies-and-no-reply-lines and control_noreply.cpp.
+
+TEST_F(Window, ReplyForAnotherMachineCountsOnlyInGrid4) {
     feed(hex("200121"));
-    ASSERT_TRUE(w->AwaitReply);
     const QStringList before = row(*w->mcngrid, 1);
     feed(framed("1AA0810300000000000000"));
     EXPECT_EQ(row(*w->Grid4, 3), (QStringList{"C", "1", "0", "0"}));
     EXPECT_EQ(row(*w->mcngrid, 1), before);
-    EXPECT_TRUE(w->AwaitReply);
 }
 
-TEST_F(Window, ReplyForTheMonitoredMachineFillsItsRowAndEndsTheWait) {
+TEST_F(Window, ReplyForTheMonitoredMachineFillsItsRow) {
     feed(hex("200121"));
     feed(framed("1AA0810100000000000000"));
     feed(framed("1AA0820100000000000000"));
@@ -237,7 +241,6 @@ TEST_F(Window, ReplyForTheMonitoredMachineFillsItsRowAndEndsTheWait) {
     EXPECT_EQ(row(*w->Grid4, 1), (QStringList{"A", "2", "1", "0"}));
     EXPECT_EQ(row(*w->mcngrid, 1).mid(0, 6), (QStringList{"2", "1", "A", "A0", "81", "01"}));
     EXPECT_EQ(w->mcngrid->cell(0, 2), QStringLiteral("1"));
-    EXPECT_FALSE(w->AwaitReply);
 }
 
 TEST_F(Window, RepliesOfKinds86And87TakeTheFreeRows) {
@@ -248,21 +251,15 @@ TEST_F(Window, RepliesOfKinds86And87TakeTheFreeRows) {
     EXPECT_EQ(row(*w->Grid4, 1), (QStringList{"A", "0", "0", "0"}));
 }
 
-TEST_F(Window, ShownBytesOfALongMessageMarkAChangeOnlyWhenTheyChange) {
-    feed(framed("071101020304050607"));
-    EXPECT_TRUE(w->Parsed.traceDue);
-    w->Parsed.traceDue = false;
-    feed(framed("071101020304050607"));
-    EXPECT_FALSE(w->Parsed.traceDue);
-    feed(framed("0711010203040506FF"));
-    EXPECT_TRUE(w->Parsed.traceDue);
-}
-
-// ---- Sony replies and the reply wait ---------------------------------------------------------
+// ---- Sony replies -------------------------------------------------------------------------------
 
 TEST_F(Window, EditPresetTallyFillsTheReadyRowWithTheBytesItCarries) {
     feed(framed("743001020304"));
-    EXPECT_EQ(w->edpreset->cell(4, 2), w->bin2str(0x04));
+    // Bit 0 leftmost.
+    EXPECT_EQ(w->edpreset->cell(1, 2), QStringLiteral("1000 0000"));
+    EXPECT_EQ(w->edpreset->cell(2, 2), QStringLiteral("0100 0000"));
+    EXPECT_EQ(w->edpreset->cell(3, 2), QStringLiteral("1100 0000"));
+    EXPECT_EQ(w->edpreset->cell(4, 2), QStringLiteral("0010 0000"));
     feed(framed("713035"));
     EXPECT_EQ(w->edpreset->cell(1, 2), QStringLiteral("1010 1100"));
     EXPECT_EQ(w->edpreset->cell(2, 2), QString());
@@ -272,18 +269,11 @@ TEST_F(Window, EditPresetTallyFillsTheReadyRowWithTheBytesItCarries) {
     EXPECT_EQ(w->grid2->cell(1, 2), QString());
 }
 
-TEST_F(Window, AnAckLeavesTheReplyWaitSet) {
+TEST_F(Window, AnAckFillsNoGridRow) {
     feed(hex("200121"));
     feed(hex("100111"));
-    EXPECT_TRUE(w->AwaitReply);
     EXPECT_EQ(w->grid1->cell(1, 2), QString());
     EXPECT_EQ(w->grid2->cell(1, 2), QString());
-}
-
-TEST_F(Window, AMasterPositionTallyEndsTheReplyWait) {
-    feed(hex("200121"));
-    feed(framed("13A0800001"));
-    EXPECT_FALSE(w->AwaitReply);
 }
 
 // ---- Resets ----------------------------------------------------------------------------------
@@ -296,16 +286,19 @@ TEST_F(Window, CtrlLResetsTheGridsButKeepsTheRingAndTheErrorCount) {
     QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(row(*w->grid1, 1), (QStringList{"0"} << QStringList(10, QString())));
     EXPECT_EQ(w->aciaerr->text(), QStringLiteral("1"));
-    EXPECT_EQ((w->Rx.head - w->Rx.tail) & 0x1F, 2);
     feed(hex("22A3"));  // the status sense completes from the bytes the ring kept
     EXPECT_EQ(row(*w->grid1, 1).mid(0, 5), (QStringList{"1", "6", "1", "20", "22"}));
 }
 
 TEST_F(Window, ClearMakesMachineATheMonitoredMachine) {
-    w->MonMcn = 3;
-    w->MonMcnLabel->setText(QStringLiteral("C"));
+    // The user monitors machine C with a right click on its row of Grid4.
+    StringGrid* grid = w->Grid4;
+    grid->scrollToTop();
+    QTest::mouseClick(
+        grid->viewport(), Qt::RightButton, {},
+        QPoint(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(2) + 5));
+    ASSERT_EQ(w->MonMcnLabel->text(), QStringLiteral("C"));
     QTest::keyClick(w.get(), Qt::Key_L, Qt::AltModifier);
-    EXPECT_EQ(w->MonMcn, 1);
     EXPECT_EQ(w->MonMcnLabel->text(), QStringLiteral("A"));
     EXPECT_EQ(w->Grid4->Row(), 1);
     feed(framed("1AA0810100000000000000"));

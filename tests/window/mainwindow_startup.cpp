@@ -55,8 +55,6 @@ TEST_F(StartUp, OnlyTheFirstParameterCounts) {
 TEST_F(StartUp, CompletesEveryStep) {
     start();
     EXPECT_EQ(w->height(), 387);
-    EXPECT_FALSE(w->Parsed.traceDue);
-    EXPECT_EQ(w->MonMcn, 1);
     EXPECT_EQ(w->LastKey, 0);
     EXPECT_EQ(w->AppDir, dir.path() + QLatin1Char('/'));
     EXPECT_EQ(Application::instance()->HelpFile, dir.path() + QStringLiteral("/zr-8.hlp"));
@@ -68,14 +66,14 @@ TEST_F(StartUp, CompletesEveryStep) {
 TEST_F(StartUp, TheDsrWatchIsArmedAtStart) {
     start();
     ASSERT_TRUE(line->isOpen());
-    line->setModemLines(0x20);  // DSR comes on: the window asks for the time
-    const QByteArray timeSense = QByteArray::fromHex("610C016E");
-    QByteArray sent;
-    // Sent at once, or held for the next tally while the cyclic requests are off.
-    EXPECT_TRUE(waitFor([&] {
-        sent += line->takeWritten();
-        return sent == timeSense || w->Tx.held() == timeSense;
-    }));
+    // DSR comes on: the window asks for the time. No timer tick has opened the transmit gate
+    // yet, so the request waits for the next decoded tally.
+    line->setModemLines(0x20);
+    ASSERT_TRUE(waitFor([&] { return w->serial->stats().modemEvents == 1; }));
+    ASSERT_TRUE(waitForDispatchPasses(*w->serial));
+    EXPECT_EQ(line->takeWritten(), QByteArray());
+    feedAndWait(*w->serial, *line, QByteArray::fromHex("11A09041"));
+    EXPECT_EQ(waitForWritten(*line, 4), QByteArray::fromHex("610C016E"));
 }
 
 class NotDecimal : public StartUp, public ::testing::WithParamInterface<const char*> {};

@@ -2,6 +2,7 @@
 // kept while the port is closed, and closing the window; a port named by its by-id link.
 #include "app/Application.h"
 #include "serial/TComSelectForm.h"
+#include "tests/support/commandgate.h"
 #include "tests/support/pty.h"
 #include "tests/window/port_fixture.h"
 
@@ -217,11 +218,16 @@ TEST(PortByName, APortSetToItsByIdLinkOpensTheDeviceBehindIt) {
     EXPECT_TRUE(testsupport::errorBoxes().isEmpty());
     EXPECT_TRUE(w.serial->Open());
     EXPECT_EQ(w.Button1->text(), QStringLiteral("Com7"));
-    w.Tx.open();
-    w.TxFrame[0] = 0x20;
-    w.TxFrame[1] = 0x01;
-    EXPECT_TRUE(runReportingFailure([&] { w.sendcmd(); }));
-    EXPECT_EQ(farEnd.read(3), QByteArray::fromHex("200121")) << "Play, at the far end";
+    // The other two windows as start-up builds them, for the Play button.
+    TControl control(w);
+    Tdefinekey keys(w, control);
+    w.Control = &control;
+    w.definekey = &keys;
+    control.definekey = &keys;
+    openCommandsAfterOneTick(w);
+    control.Play->click();
+    EXPECT_TRUE(testsupport::errorBoxes().isEmpty());
+    EXPECT_EQ(farEnd.read(5), PlayToCurrent) << "Play, at the far end";
     w.serial->setOpen(false);
 }
 
@@ -232,11 +238,13 @@ TEST_F(PortWindow, ClosingTheWindowClosesThePort) {
 }
 
 TEST_F(PortWindow, SendingOnAClosedPortShowsNotOpen) {
-    w->serial->setOpen(false);
-    w->Tx.open();
-    w->TxFrame[0] = 0x20;
-    w->TxFrame[1] = 0x01;
-    EXPECT_TRUE(runReportingFailure([&] { w->sendcmd(); }) == false);
+    openCommandsAfterOneTick(*w);
+    // The user cancels the port chooser: the port stays closed.
+    w->serial->setPortChooser([] { return std::uint16_t{0}; });
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    ASSERT_FALSE(line->isOpen());
+    testsupport::errorBoxes().clear();
+    control->Play->click();
     EXPECT_EQ(testsupport::errorBoxes(),
               QStringList{QStringLiteral("ie_NOpen - device not open.")});
 }

@@ -1,4 +1,5 @@
 // The main window's DSR watch: the time sense request when DSR comes on, and re-arming.
+#include "tests/support/commandgate.h"
 #include "tests/window/port_fixture.h"
 
 namespace {
@@ -8,7 +9,9 @@ class DsrWatch : public PortWindow {
     void SetUp() override {
         PortWindow::SetUp();
         ASSERT_TRUE(w->serial->Open());
-        w->Tx.open();  // as the timer leaves it between master-position tallies
+        // The control window open and one tick gone: the gate is open, as the timer leaves it
+        // between master-position tallies.
+        openCommandsAfterOneTick(*w);
     }
 };
 

@@ -39,7 +39,6 @@ class ReceiveLine : public AnalyserTest {
         }
         return kinds;
     }
-    int unread() const { return (w->Rx.head - w->Rx.tail) & 0x1F; }
     QByteArray traceAll() const {
         QFile f(w->AppDir + QStringLiteral("temp/traceall.txt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -64,10 +63,8 @@ TEST_F(ReceiveLine, FramesOfOneEventAreDispatchedInArrivalOrder) {
 }
 
 TEST_F(ReceiveLine, FrameWrappingTheRingEndIsDispatched) {
-    feed(hex("200020").repeated(10));  // the ring's indices now stand at 30
-    ASSERT_EQ(w->Rx.tail, 30);
+    feed(hex("200020").repeated(10));  // the next frame starts at ring position 30 of 32
     feed(hex("24310000000156"));
-    EXPECT_EQ(w->Rx.tail, 5);
     EXPECT_EQ(w->grid1->cell(3, 2), QStringLiteral("31"));
     EXPECT_EQ(w->grid1->cell(7, 2), QStringLiteral("01"));
     EXPECT_EQ(w->aciaerr->text(), QStringLiteral("0"));
@@ -102,7 +99,6 @@ TEST_F(ReceiveLine, LongLengthNibbleHoldsTheRestBackAndIsCountedWhenDropped) {
     feed(hex("20"));  // the eighth byte: 05 is judged and dropped
     EXPECT_EQ(w->aciaerr->text(), QStringLiteral("1"));
     EXPECT_EQ(w->grid1->cell(0, 1), QStringLiteral("2"));
-    EXPECT_EQ(w->Rx.errorCount, 1);
 }
 
 TEST_F(ReceiveLine, EveryNonZeroByteOfADamagedFrameCountsOnce) {
@@ -140,22 +136,26 @@ TEST_F(ReceiveLine, ClearButtonEmptiesTheRingIntoTheTraceWithoutCounting) {
     feed(hex("200121"));  // five unread bytes behind a frame start that wants eight
     keyCtrl(Qt::Key_A);
     feed(hex("0A"));
-    ASSERT_EQ(unread(), 5);
+    ASSERT_EQ(w->grid1->cell(1, 1), QString()) << "the five bytes wait in the ring";
     QTest::mouseClick(w->clearkey, Qt::LeftButton);
-    EXPECT_EQ(unread(), 0);
     EXPECT_EQ(w->aciaerr->text(), QStringLiteral("0"));
     keyCtrl(Qt::Key_A);
     EXPECT_EQ(traceAll(), QByteArray("05\r\n20\r\n01\r\n21\r\n0A\r\n"));
+    // Nothing is left in front of the next frame: left there, 05 would take it as its last
+    // three bytes and be dropped and counted.
+    feed(hex("200121"));
+    EXPECT_EQ(w->grid1->cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(w->grid1->cell(3, 1), QStringLiteral("01"));
+    EXPECT_EQ(w->aciaerr->text(), QStringLiteral("0"));
 }
 
 TEST_F(ReceiveLine, OverrunDropsTheOldestUnreadBytesAndKeepsTheNewOnes) {
     keyCtrl(Qt::Key_A);
     const QByteArray partial = hex("0F11000102030405060708090A0B0C0D30");
     feed(partial);
-    ASSERT_EQ(unread(), 17);
+    ASSERT_EQ(w->grid2->cell(1, 2), QString()) << "the partial frame waits in the ring";
     feed(hex("200121").repeated(10));
     EXPECT_EQ(w->grid1->cell(0, 1), QStringLiteral("10"));
-    EXPECT_EQ(unread(), 0);
     // 0F 11 and 01..0D and 30 are counted; the dropped 00 is not.
     EXPECT_EQ(w->aciaerr->text(), QStringLiteral("16"));
     keyCtrl(Qt::Key_A);
@@ -163,6 +163,10 @@ TEST_F(ReceiveLine, OverrunDropsTheOldestUnreadBytesAndKeepsTheNewOnes) {
     for (const char b : partial) expected += QByteArray(1, b).toHex().toUpper() + "\r\n";
     expected += QByteArray("20 01 21 \r\n").repeated(10);
     EXPECT_EQ(traceAll(), expected);
+    // No byte of the partial frame is left behind to swallow the next frame.
+    feed(hex("200121"));
+    EXPECT_EQ(w->grid1->cell(0, 1), QStringLiteral("11"));
+    EXPECT_EQ(w->grid2->cell(1, 2), QString());
 }
 
 TEST_F(ReceiveLine, ByteByByteAndRandomSplitsGiveTheSameGrids) {
