@@ -4,7 +4,8 @@
 # all and frame by frame, dropped bytes, the analyser's mean CPU and resident memory, the
 # machine's steal time, and how well the analyser timed the replies: its Timing window's CSV
 # against the simulator's own log of when each frame went out (scripts/replytimes.sh).
-#   [FIFO=bytes | USB=1] [STALLS=1|display] [CHART=1] scripts/soak.sh [seconds] [build folder]
+#   [FIFO=bytes | USB=1] [STALLS=1|display] [CHART=1] [CAPTURE=1] scripts/soak.sh [seconds]
+#   [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -20,6 +21,9 @@ stalls=${STALLS:-0}
 # CHART=1 keeps the sync chart open all run long: its redraws share the user-interface thread
 # with the receive path.
 chart=${CHART:-0}
+# CAPTURE=1 records a capture file (Ctrl+R) all run long beside the trace-all; at the end its size
+# per hour, and tshark's count of its packets and bytes against the trace-all's lines.
+capture=${CAPTURE:-0}
 if [ "$fifo" != 0 ] && [ "$usb" != 0 ]; then
   echo "soak.sh: FIFO and USB cannot be given together" >&2
   exit 2
@@ -61,6 +65,12 @@ sleep 1
 DISPLAY=$display xdotool key ctrl+a
 for _ in $(seq 100); do [ -f "$work/temp/traceall.txt" ] && break; sleep 0.1; done
 [ -f "$work/temp/traceall.txt" ] || { echo "soak.sh: the trace-all did not start" >&2; exit 1; }
+if [ "$capture" != 0 ]; then
+  DISPLAY=$display xdotool key ctrl+r
+  for _ in $(seq 100); do compgen -G "$work/temp/capture-*.pcapng" > /dev/null && break; sleep 0.1; done
+  capture_file=$(compgen -G "$work/temp/capture-*.pcapng" | head -1) ||
+    { echo "soak.sh: the capture did not start" >&2; exit 1; }
+fi
 if [ "$chart" != 0 ]; then
   DISPLAY=$display xdotool key ctrl+g
   DISPLAY=$display timeout 60 xdotool search --sync --name "Sync Chart" > /dev/null
@@ -143,6 +153,15 @@ if box=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name 
   DISPLAY=$display xdotool key Return
 fi
 DISPLAY=$display xdotool search --name "Quenlar : Extended" windowfocus --sync > /dev/null
+# The capture closed first, so that all it holds is in the trace-all too.
+if [ "$capture" != 0 ]; then
+  DISPLAY=$display xdotool key ctrl+r
+  for _ in $(seq 300); do
+    open_files=$(ls -l "/proc/$analyser/fd" 2>/dev/null || true)
+    [[ $open_files == *capture-* ]] || break
+    sleep 0.1
+  done
+fi
 # Trace-all off: the analyser writes out and closes the file.
 DISPLAY=$display xdotool key ctrl+a
 for _ in $(seq 300); do
@@ -218,6 +237,24 @@ echo "resident memory: start ${rss_start} KiB, end ${rss_end} KiB"
 if [ -s "$work/rss.txt" ]; then
   echo "resident memory each minute (KiB): $(tr '\n' ' ' < "$work/rss.txt")"
 fi
+capture_ok=1
+if [ "$capture" != 0 ]; then
+  size=$(stat -c %s "$capture_file")
+  echo "capture: $size bytes, $(awk "BEGIN {printf \"%.1f\", $size / ($t_end - $released) * 3600 / 1e6}") MB an hour"
+  # tshark reads it whole and quietly; its packets are the trace-all's last lines, frames and
+  # dropped bytes alike.
+  if tshark -r "$capture_file" -T fields -e frame.len > "$work/capture-lengths.txt" 2> "$work/tshark.err" &&
+    ! grep -v '^Running as user "root"' "$work/tshark.err" | grep -q .; then
+    packets=$(wc -l < "$work/capture-lengths.txt")
+    packet_bytes=$(awk '{s += $1} END {print s + 0}' "$work/capture-lengths.txt")
+    trace_bytes=$(sed 's/\r$//; s/ $//' "$trace" | tail -n "$packets" | awk '{s += length($0) / 3 + 1/3} END {printf "%.0f", s}')
+    echo "capture: $packets packets of $packet_bytes bytes; the trace-all's last $packets lines: $trace_bytes bytes"
+    [ "$packet_bytes" = "$trace_bytes" ] || capture_ok=0
+  else
+    echo "capture: tshark could not read it: $(cat "$work/tshark.err")"
+    capture_ok=0
+  fi
+fi
 timing_ok=0
 if [ "$timing_saved" = 0 ]; then
   echo "reply times: the Timing window's CSV was not saved"
@@ -231,7 +268,7 @@ if [ "$stalls" != 0 ]; then
        END { printf "hold-ups: %d, longest %.1f ms, total %.1f s\n", n, longest, total / 1000 }' \
     "$work/holdups.txt" 2> /dev/null || echo "hold-ups: 0"
 fi
-if [ $((sent - traced)) != 0 ] || [ "$dropped" != 0 ] || [ "$timing_ok" = 0 ] ||
+if [ $((sent - traced)) != 0 ] || [ "$dropped" != 0 ] || [ "$timing_ok" = 0 ] || [ "$capture_ok" = 0 ] ||
   ! grep -q 'missing from the trace: 0,' "$work/byframe.txt"; then
   keep=1
   echo "kept for a look: $work"
