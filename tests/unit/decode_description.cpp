@@ -87,8 +87,15 @@ std::string nameOf(const std::string& cell) {
     return name;
 }
 
+std::string codeText(int code) {
+    return code == Other ? "other" : paramname::hex(static_cast<unsigned>(code));
+}
+
+// A code listed twice (in a table or in the description) is a fault of its own: a name moved
+// onto a neighbour's code shows here first.
 void add(Names& names, int code, const std::string& name) {
-    if (!names.emplace(code, name).second) ADD_FAILURE() << "code " << code << " listed twice";
+    if (!names.emplace(code, name).second)
+        ADD_FAILURE() << codeText(code) << " \"" << name << "\": the code is listed twice";
 }
 
 // Lists of "CC  Name" columns, one to three a line, CC hex ("0C  Local Disable") or decimal
@@ -425,10 +432,6 @@ std::vector<TableCase> tables() {
          [] { return valueRows(details(), "frame rate:", 10); }},
         {"DetailsRecordEnable", detailsBitNames, [] { return bitRows(details()); }},
     };
-}
-
-std::string codeText(int code) {
-    return code == Other ? "other" : paramname::hex(static_cast<unsigned>(code));
 }
 
 class DescribedTable : public ::testing::TestWithParam<TableCase> {};
