@@ -6,43 +6,76 @@
 // Groups 2 and 4 are filled with blanks to 15 characters so that trace columns line up.
 // "Locate" has none: the short-command grid compares it exactly and appends the target time.
 #include "decode/codetable.h"
+#include "link/codes.h"
 
 #include <array>
 
 namespace decode {
 
 inline constexpr std::array<CodeName, 3> SonyGroup0Names{{
-    {0x0C, "Local Disable"},
-    {0x11, "Rq Type"},
-    {0x1D, "Local Enable"},
+    {proto::systemcmd::LocalDisable, "Local Disable"},
+    {proto::systemcmd::DeviceTypeRequest, "Rq Type"},
+    {proto::systemcmd::LocalEnable, "Local Enable"},
 }};
 
 inline constexpr std::array<CodeName, 29> SonyGroup2Names{{
-    {0x00, "Stop           "}, {0x01, "Play           "}, {0x02, "Record         "},
-    {0x04, "Standby Off    "}, {0x05, "Standby On     "}, {0x0F, "Eject          "},
-    {0x10, "Fast Forward   "}, {0x11, "Jog Forward    "}, {0x12, "Variplay Fwd   "},
-    {0x13, "Shuttle Fwd    "}, {0x20, "Fast Reverse   "}, {0x21, "Jog Reverse    "},
-    {0x22, "Variplay Rvs   "}, {0x23, "Shuttle Rvs    "}, {0x30, "Pre-Roll       "},
-    {0x31, "Locate"},          {0x37, "Chase On       "}, {0x38, "Prog Play +    "},
-    {0x39, "Prog Play -    "}, {0x40, "Preview        "}, {0x41, "Review         "},
-    {0x42, "Auto Edit      "}, {0x52, "Tension Release"}, {0x60, "Full EE Off    "},
-    {0x61, "Full EE On     "}, {0x63, "Select EE On   "}, {0x64, "Edit Off       "},
-    {0x65, "Edit On        "}, {0x82, "Memory Write St"},
+    {proto::transport::Stop, "Stop           "},
+    {proto::transport::Play, "Play           "},
+    {proto::transport::Record, "Record         "},
+    {proto::transport::StandbyOff, "Standby Off    "},
+    {proto::transport::StandbyOn, "Standby On     "},
+    {proto::transport::Eject, "Eject          "},
+    {proto::transport::FastForward, "Fast Forward   "},
+    {proto::transport::JogForward, "Jog Forward    "},
+    {proto::transport::VariForward, "Variplay Fwd   "},
+    {proto::transport::ShuttleForward, "Shuttle Fwd    "},
+    {proto::transport::FastReverse, "Fast Reverse   "},
+    {proto::transport::JogReverse, "Jog Reverse    "},
+    {proto::transport::VariReverse, "Variplay Rvs   "},
+    {proto::transport::ShuttleReverse, "Shuttle Rvs    "},
+    {proto::transport::PreRoll, "Pre-Roll       "},
+    {proto::transport::Locate, "Locate"},
+    {proto::transport::ChaseOn, "Chase On       "},
+    {proto::transport::ProgPlayUp, "Prog Play +    "},
+    {proto::transport::ProgPlayDown, "Prog Play -    "},
+    {proto::transport::Preview, "Preview        "},
+    {proto::transport::Review, "Review         "},
+    {proto::transport::AutoEdit, "Auto Edit      "},
+    {proto::transport::TensionRelease, "Tension Release"},
+    {proto::transport::FullEeOff, "Full EE Off    "},
+    {proto::transport::FullEeOn, "Full EE On     "},
+    {proto::transport::SelectEeOn, "Select EE On   "},
+    {proto::transport::EditOff, "Edit Off       "},
+    {proto::transport::EditOn, "Edit On        "},
+    {proto::transport::MemoryWrite, "Memory Write St"},
 }};
 
 inline constexpr std::array<CodeName, 19> SonyGroup4Names{{
-    {0x00, "Timer-1 Preset "}, {0x04, "TC-Gen Preset  "}, {0x14, "Set In         "},
-    {0x15, "Set Out        "}, {0x30, "Edit Preset Cmd"}, {0x31, "Set Preroll    "},
-    {0x32, "Monitor Switch "}, {0x33, "Servo Ref      "}, {0x34, "Head Select    "},
-    {0x35, "Set Color frm  "}, {0x36, "Set Timer Mode "}, {0x3A, "Edit Field     "},
-    {0x3C, "Set Postroll   "}, {0x40, "Auto Mode OFF  "}, {0x41, "Auto Mode ON   "},
-    {0x44, "Audio Split On "}, {0x45, "Audio Split Of "}, {0x65, "Edit On        "},
-    {0x78, "Set Ofset      "},
+    {proto::preset::Timer1, "Timer-1 Preset "},
+    {proto::preset::TimeCodeGen, "TC-Gen Preset  "},
+    {proto::preset::In, "Set In         "},
+    {proto::preset::Out, "Set Out        "},
+    {proto::preset::EditPreset, "Edit Preset Cmd"},
+    {proto::preset::Preroll, "Set Preroll    "},
+    {proto::preset::MonitorSwitch, "Monitor Switch "},
+    {proto::preset::ServoRef, "Servo Ref      "},
+    {proto::preset::HeadSelect, "Head Select    "},
+    {proto::preset::ColorFrame, "Set Color frm  "},
+    {proto::preset::TimerMode, "Set Timer Mode "},
+    {proto::preset::EditField, "Edit Field     "},
+    {proto::preset::Postroll, "Set Postroll   "},
+    {proto::preset::AutoModeOff, "Auto Mode OFF  "},
+    {proto::preset::AutoModeOn, "Auto Mode ON   "},
+    {proto::preset::AudioSplitOn, "Audio Split On "},
+    {proto::preset::AudioSplitOff, "Audio Split Of "},
+    {proto::preset::EditOn, "Edit On        "},
+    {proto::preset::Offset, "Set Ofset      "},
 }};
 
+// The edit preset sense asks a machine for its armed tracks, hence its name here.
 inline constexpr std::array<CodeName, 2> SonyGroup6Names{{
-    {0x0A, "Rq Gen Time"},
-    {0x30, "Rq Track Arm"},
+    {proto::sense::GenTime, "Rq Gen Time"},
+    {proto::sense::EditPreset, "Rq Track Arm"},
 }};
 
 // The name of a Sony command of group 0, 2, 4 or 6; nothing for a code (or group) without one.

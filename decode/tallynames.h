@@ -18,14 +18,28 @@ namespace machinedetails = proto::machinedetails;
 // Every named tally. 0x80..0x83 are decoded further, 0x91 and 0x92 fill the track grid.
 // Note "Mcn status" (0x81) against "Mcn Status" (0x02).
 inline constexpr std::array<CodeName, 22> TallyNames{{
-    {0x00, "Sys Data Len"},         {0x01, "Sys Data"},          {0x02, "Mcn Status"},
-    {0x03, "Mcn Details"},          {0x04, "Logical Ready"},     {0x05, "Logical Record"},
-    {0x06, "Mcn Config Data"},      {0x80, "Master Poz"},        {0x81, "Mcn status"},
-    {0x82, "Mcn Offset"},           {0x83, "Mcn Details"},       {0x84, "Mcn Ready Data"},
-    {0x85, "Mcn Record Data"},      {0x88, "Iface Config Data"}, {0x90, "System Config Data"},
-    {0x91, "Ready Bit Map"},        {0x92, "Record Bit Map"},    {0x93, "Logical track Map"},
-    {0x94, "System Specification"}, {0x95, "Macro Key Data"},    {0x96, "M4Byte+MacroBit*3+M8Byte"},
-    {0x97, "MacroMom*8+Tally*4"},
+    {tallykind::SystemDataLength, "Sys Data Len"},
+    {tallykind::SystemData, "Sys Data"},
+    {tallykind::LowMachineStatus, "Mcn Status"},
+    {tallykind::LowMachineDetails, "Mcn Details"},
+    {tallykind::LogicalReady, "Logical Ready"},
+    {tallykind::LogicalRecord, "Logical Record"},
+    {tallykind::MachineConfigData, "Mcn Config Data"},
+    {tallykind::MasterPosition, "Master Poz"},
+    {tallykind::MachineStatus, "Mcn status"},
+    {tallykind::MachineOffset, "Mcn Offset"},
+    {tallykind::MachineDetails, "Mcn Details"},
+    {tallykind::MachineReady, "Mcn Ready Data"},
+    {tallykind::MachineRecord, "Mcn Record Data"},
+    {tallykind::IfaceConfigData, "Iface Config Data"},
+    {tallykind::SystemConfigData, "System Config Data"},
+    {tallykind::ReadyBitMap, "Ready Bit Map"},
+    {tallykind::RecordBitMap, "Record Bit Map"},
+    {tallykind::TrackMap, "Logical track Map"},
+    {tallykind::SystemSpecification, "System Specification"},
+    {tallykind::MacroKeyData, "Macro Key Data"},
+    {tallykind::MacroBytesAndBits, "M4Byte+MacroBit*3+M8Byte"},
+    {tallykind::MacroMomentsAndTallies, "MacroMom*8+Tally*4"},
 }};
 
 inline std::optional<QString> tallyName(std::uint8_t kind) {

@@ -42,6 +42,8 @@ namespace transport {
 inline constexpr std::uint8_t Stop = 0x00;
 inline constexpr std::uint8_t Play = 0x01;
 inline constexpr std::uint8_t Record = 0x02;
+inline constexpr std::uint8_t StandbyOff = 0x04;
+inline constexpr std::uint8_t StandbyOn = 0x05;
 inline constexpr std::uint8_t Eject = 0x0F;
 inline constexpr std::uint8_t FastForward = 0x10;
 inline constexpr std::uint8_t JogForward = 0x11;
@@ -51,11 +53,47 @@ inline constexpr std::uint8_t FastReverse = 0x20;
 inline constexpr std::uint8_t JogReverse = 0x21;
 inline constexpr std::uint8_t VariReverse = 0x22;
 inline constexpr std::uint8_t ShuttleReverse = 0x23;
+inline constexpr std::uint8_t PreRoll = 0x30;
 inline constexpr std::uint8_t Locate = 0x31;  // DATA0..3: ff ss mm hh
+inline constexpr std::uint8_t ChaseOn = 0x37;
+inline constexpr std::uint8_t ProgPlayUp = 0x38;
+inline constexpr std::uint8_t ProgPlayDown = 0x39;
+inline constexpr std::uint8_t Preview = 0x40;
+inline constexpr std::uint8_t Review = 0x41;
+inline constexpr std::uint8_t AutoEdit = 0x42;
 inline constexpr std::uint8_t TensionRelease = 0x52;
+inline constexpr std::uint8_t FullEeOff = 0x60;
+inline constexpr std::uint8_t FullEeOn = 0x61;
+inline constexpr std::uint8_t SelectEeOn = 0x63;
+inline constexpr std::uint8_t EditOff = 0x64;
+inline constexpr std::uint8_t EditOn = 0x65;
+inline constexpr std::uint8_t MemoryWrite = 0x82;
 // The speed byte the reverse variplay of the control window carries.
 inline constexpr std::uint8_t VariReverseSpeed = 0x40;
 }  // namespace transport
+
+// CMD2 of group 4.
+namespace preset {
+inline constexpr std::uint8_t Timer1 = 0x00;
+inline constexpr std::uint8_t TimeCodeGen = 0x04;
+inline constexpr std::uint8_t In = 0x14;
+inline constexpr std::uint8_t Out = 0x15;
+inline constexpr std::uint8_t EditPreset = 0x30;
+inline constexpr std::uint8_t Preroll = 0x31;
+inline constexpr std::uint8_t MonitorSwitch = 0x32;
+inline constexpr std::uint8_t ServoRef = 0x33;
+inline constexpr std::uint8_t HeadSelect = 0x34;
+inline constexpr std::uint8_t ColorFrame = 0x35;
+inline constexpr std::uint8_t TimerMode = 0x36;
+inline constexpr std::uint8_t EditField = 0x3A;
+inline constexpr std::uint8_t Postroll = 0x3C;
+inline constexpr std::uint8_t AutoModeOff = 0x40;
+inline constexpr std::uint8_t AutoModeOn = 0x41;
+inline constexpr std::uint8_t AudioSplitOn = 0x44;
+inline constexpr std::uint8_t AudioSplitOff = 0x45;
+inline constexpr std::uint8_t EditOn = 0x65;
+inline constexpr std::uint8_t Offset = 0x78;
+}  // namespace preset
 
 // CMD2 of group 6, and the bits of the time-sense request byte (61 0C rr).
 namespace sense {
@@ -103,17 +141,31 @@ inline constexpr std::uint8_t ServoLock = 0x80;
 
 // Kinds of extended command (DATA0 of 0N A0 kk ..) and what they carry.
 namespace ext {
+inline constexpr std::uint8_t UnitConfigDataRequest = 0x00;
+inline constexpr std::uint8_t IfaceConfigDataRequest = 0x01;
 inline constexpr std::uint8_t SystemTrackMapRequest = 0x02;
 inline constexpr std::uint8_t ResetErrorMessage = 0x03;
+inline constexpr std::uint8_t RunSetupExit = 0x04;
+inline constexpr std::uint8_t MacroMapRequest = 0x05;
 inline constexpr std::uint8_t SystemSpecRequest = 0x06;
 inline constexpr std::uint8_t AllMachineDataRequest = 0x07;
-inline constexpr std::uint8_t UnitConfigData = 0x80;       // the first of the long commands
+inline constexpr std::uint8_t AdrLoopsRequest = 0x08;
+inline constexpr std::uint8_t ResetAdrLoops = 0x09;
+inline constexpr std::uint8_t FinishedAdrDownload = 0x0A;
+inline constexpr std::uint8_t UnitConfigData = 0x80;  // the first of the long commands
+inline constexpr std::uint8_t IfaceConfigData = 0x81;
+inline constexpr std::uint8_t LogicalTrackMap = 0x82;
+inline constexpr std::uint8_t SonyCommandToMachine = 0x83;
 inline constexpr std::uint8_t LogicalRecordEnable = 0x84;  // bit maps of tracks
 inline constexpr std::uint8_t CyclicDataEnable = 0x85;     // 01 on, 00 off
-inline constexpr std::uint8_t ToCurrent = 0x89;            // key command [time]
-inline constexpr std::uint8_t ToSpecified = 0x8B;          // target, key command [time]
-inline constexpr std::uint8_t ToMaster = 0x8C;             // key command [time]
-inline constexpr std::uint8_t ArmTracks = 0x8D;            // three bytes, tracks 1-24
+inline constexpr std::uint8_t Unnamed = 0x86;              // listed, but with an empty name
+inline constexpr std::uint8_t InsertAdrLoop = 0x87;
+inline constexpr std::uint8_t AddAdrLoop = 0x88;
+inline constexpr std::uint8_t ToCurrent = 0x89;    // key command [time]
+inline constexpr std::uint8_t ToSpecified = 0x8B;  // target, key command [time]
+inline constexpr std::uint8_t ToMaster = 0x8C;     // key command [time]
+inline constexpr std::uint8_t ArmTracks = 0x8D;    // three bytes, tracks 1-24
+inline constexpr std::uint8_t MacroCommand = 0xCB;
 
 inline constexpr std::uint8_t CyclicOff = 0x00;
 inline constexpr std::uint8_t CyclicOn = 0x01;

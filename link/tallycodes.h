@@ -13,6 +13,14 @@
 namespace proto {
 
 namespace tallykind {
+// Kinds named only, none decoded; 02 and 03 carry the names of 81 and 83.
+inline constexpr std::uint8_t SystemDataLength = 0x00;
+inline constexpr std::uint8_t SystemData = 0x01;
+inline constexpr std::uint8_t LowMachineStatus = 0x02;
+inline constexpr std::uint8_t LowMachineDetails = 0x03;
+inline constexpr std::uint8_t LogicalReady = 0x04;
+inline constexpr std::uint8_t LogicalRecord = 0x05;
+inline constexpr std::uint8_t MachineConfigData = 0x06;
 inline constexpr std::uint8_t MasterPosition = 0x80;
 inline constexpr std::uint8_t MachineStatus = 0x81;
 inline constexpr std::uint8_t MachineOffset = 0x82;
@@ -20,10 +28,15 @@ inline constexpr std::uint8_t MachineDetails = 0x83;
 inline constexpr std::uint8_t MachineReady = 0x84;
 inline constexpr std::uint8_t MachineRecord = 0x85;
 inline constexpr std::uint8_t LastMachineTally = 0x87;  // 81..87 speak of one machine
+inline constexpr std::uint8_t IfaceConfigData = 0x88;
+inline constexpr std::uint8_t SystemConfigData = 0x90;
 inline constexpr std::uint8_t ReadyBitMap = 0x91;
 inline constexpr std::uint8_t RecordBitMap = 0x92;
 inline constexpr std::uint8_t TrackMap = 0x93;
 inline constexpr std::uint8_t SystemSpecification = 0x94;
+inline constexpr std::uint8_t MacroKeyData = 0x95;
+inline constexpr std::uint8_t MacroBytesAndBits = 0x96;
+inline constexpr std::uint8_t MacroMomentsAndTallies = 0x97;
 }  // namespace tallykind
 
 //   19 A0 80 mm pp pp pp ss cc ee xx cs

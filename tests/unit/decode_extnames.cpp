@@ -9,31 +9,8 @@ namespace {
 
 using decode::ExtendedArgs;
 
-std::vector<const char*> keyCommandNames() {
-    return {"Sel Machine",   "Pause",         "Play",         "Instant Replay",
-            "Reverse Play",  "Again",         "Rvs Wind",     "Fwd Wind",
-            "Record On",     "Record Off",    "Crawl Fwd",    "Crawl Rvs",
-            "Park",          "Stop",          "Locate Out",   "Make Master",
-            "Rehearse",      "Auto-Edit",     "Cmd $12",      "Cmd $13",
-            "Chase Here",    "Cmd $15",       "All Chase On", "Cmd $17",
-            "Clear Chase",   "Track Arm",     "Sub Frm Ofst", "Chase",
-            "Rec Enab",      "Jog",           "Shuttle",      "Vari-Play",
-            "Locate",        "Locate & Play", "Set In",       "Set Out",
-            "Set Offset",    "Set Gen",       "Set Pre-Roll", "Set Delay",
-            "Set Post-Roll", "Set Start",     "$2A",          "$2B",
-            "$2C",           "$2D",           "$2E",          "$2F"};
-}
-
-class KeyCommandName : public ::testing::TestWithParam<int> {};
-
-TEST_P(KeyCommandName, IsTheListedNameOfItsNumber) {
-    const int k = GetParam();
-    EXPECT_EQ(decode::keyCommandName(static_cast<std::uint8_t>(k)),
-              QLatin1String(keyCommandNames()[static_cast<std::size_t>(k)]));
-}
-
-INSTANTIATE_TEST_SUITE_P(Numbers, KeyCommandName, ::testing::Range(0, 48), paramname::ByValue());
-
+// The names of the key commands are checked against the protocol description
+// (decode_description.cpp); here the numbers that fold onto them.
 struct FoldCase {
     std::uint8_t number;
     const char* name;
@@ -69,31 +46,15 @@ constexpr ExtendedArgs Args(std::uint8_t d1, std::uint8_t d2) {
 std::vector<KindCase> kinds() {
     const ExtendedArgs a = Args(0x00, 0x00);
     return {
+        // A fixed name, the empty one, and one with arguments it does not read.
         {0x00, a, "Unit Config data Rq"},
-        {0x01, a, "Iface Config data Rq"},
-        {0x02, a, "System track Map Rq"},
-        {0x03, a, "Reset Error Message"},
-        {0x04, a, "Run Setup exit routine"},
-        {0x05, a, "Macro Map Rq"},
-        {0x06, a, "System Spec Rq"},
-        {0x07, a, "Mcn All Data Rq"},
-        {0x08, a, "ADR Loops Rq"},
-        {0x09, a, "Reset ADR Loops"},
-        {0x0A, a, "Finished ADR Download"},
-        {0x80, a, "Unit Config Data"},
-        {0x81, a, "Iface Config Data"},
-        {0x82, a, "Logical Track Map"},
-        {0x83, a, "Sony Cmd to Mcn"},
-        {0x85, Args(0x01, 0x00), "Cyclic Data Enable"},
         {0x86, a, ""},
-        {0x87, a, "Insert ADR Loop"},
-        {0x88, a, "Add ADR Loop"},
+        {0x85, Args(0x01, 0x00), "Cyclic Data Enable"},
         {0x89, Args(0x02, 0x00), "C2C Play"},
         {0x89, Args(0x35, 0x00), "C2C Set Gen"},
         {0x89, Args(0x44, 0x00), "C2C Set Offset"},
         {0x8C, Args(0x0D, 0x00), "C2M Stop"},
         {0x8C, Args(0x30, 0x00), "C2M Locate"},
-        {0xCB, a, "Macro Cmd"},
         // Kind 0x8B: a group of machines, all machines, or one machine.
         {0x8B, Args(0xA0, 0xA1), "C2GRP Rec On"},
         {0x8B, Args(0xA0, 0xA2), "C2GRP Rec Off"},

@@ -3,62 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
 
-struct TallyCase {
-    std::uint8_t kind;
-    const char* name;
-};
-
-std::vector<TallyCase> tallies() {
-    return {{0x00, "Sys Data Len"},
-            {0x01, "Sys Data"},
-            {0x02, "Mcn Status"},
-            {0x03, "Mcn Details"},
-            {0x04, "Logical Ready"},
-            {0x05, "Logical Record"},
-            {0x06, "Mcn Config Data"},
-            {0x80, "Master Poz"},
-            {0x81, "Mcn status"},
-            {0x82, "Mcn Offset"},
-            {0x83, "Mcn Details"},
-            {0x84, "Mcn Ready Data"},
-            {0x85, "Mcn Record Data"},
-            {0x88, "Iface Config Data"},
-            {0x90, "System Config Data"},
-            {0x91, "Ready Bit Map"},
-            {0x92, "Record Bit Map"},
-            {0x93, "Logical track Map"},
-            {0x94, "System Specification"},
-            {0x95, "Macro Key Data"},
-            {0x96, "M4Byte+MacroBit*3+M8Byte"},
-            {0x97, "MacroMom*8+Tally*4"}};
-}
-
-class TallyName : public ::testing::TestWithParam<TallyCase> {};
-
-TEST_P(TallyName, IsTheListedText) {
-    const auto name = decode::tallyName(GetParam().kind);
-    ASSERT_TRUE(name.has_value());
-    EXPECT_EQ(*name, QLatin1String(GetParam().name));
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, TallyName, ::testing::ValuesIn(tallies()),
-                         paramname::from([](const TallyCase& c) {
-                             return paramname::join(paramname::hex(c.kind), c.name);
-                         }));
-
-TEST(TallyNames, OtherKindsHaveNoName) {
-    const std::vector<TallyCase> listed = tallies();
+// The names themselves are checked against the protocol description (decode_description.cpp);
+// here the look-up: a kind of the table gets its row's name, any other kind none.
+TEST(TallyNames, OnlyTheTablesKindsHaveAName) {
     for (int kind = 0; kind < 256; ++kind) {
-        const bool expected = std::any_of(listed.begin(), listed.end(),
-                                          [&](const TallyCase& c) { return c.kind == kind; });
-        EXPECT_EQ(decode::tallyName(static_cast<std::uint8_t>(kind)).has_value(), expected)
-            << "kind " << kind;
+        const auto code = static_cast<std::uint8_t>(kind);
+        const auto row = decode::lookup(decode::TallyNames, code);
+        const auto name = decode::tallyName(code);
+        ASSERT_EQ(name.has_value(), row.has_value()) << "kind " << kind;
+        if (name) {
+            EXPECT_EQ(*name, decode::text(*row)) << "kind " << kind;
+        }
     }
+    EXPECT_EQ(decode::tallyName(proto::tallykind::MasterPosition), QStringLiteral("Master Poz"));
+    EXPECT_FALSE(decode::tallyName(proto::tallykind::LastMachineTally).has_value());
 }
 
 struct StateCase {
