@@ -18,31 +18,54 @@ struct Expected {
     QStringList lines;  // the trace-all of the bytes written, framed by the receive ring's rules
     int intactFrames = 0;
     int intactDecoded = 0;  // intact frames that the framing gets back
+    // Intact frames the framing lost without a false frame (bytes that passed the checksum by
+    // chance) lying over them: a lost frame the ring's rules cannot account for.
+    QStringList lostUnexplained;
 };
 
-// Frames the simulator's writes by the same rules the analyser's receive ring follows.
+// A run of bytes on the line: where it starts (bytes written before it) and how long it is.
+struct Span {
+    qsizetype at = 0;
+    qsizetype size = 0;
+    bool overlaps(const Span& o) const { return at < o.at + o.size && o.at < at + size; }
+};
+
+// Frames the simulator's writes by the same rules the analyser's receive ring follows, and
+// where each intact frame went: got back whole, or swallowed by a false frame.
 Expected frameWhatWasWritten(const QStringList& txLog) {
     Expected e;
     sim::LineFramer framer;
-    QStringList pendingIntact;  // intact frames written and not yet matched
+    std::vector<std::pair<Span, QString>> intact;
+    std::vector<Span> decoded;
+    std::vector<Span> falseFrames;
+    qsizetype written = 0;
+    qsizetype framed = 0;
     for (const QString& line : txLog) {
         const QByteArray bytes = QByteArray::fromHex(line.mid(2).toLatin1());
-        if (line.startsWith(QLatin1Char('F'))) {
-            ++e.intactFrames;
-            pendingIntact << line.mid(2);
-        }
+        if (line.startsWith(QLatin1Char('F')))
+            intact.push_back({{written, bytes.size()}, line.mid(2)});
+        written += bytes.size();
         for (const sim::LineItem& item : framer.push(bytes)) {
-            const QString text = sim::traceLine(item);
-            e.lines << text;
-            const qsizetype at = pendingIntact.indexOf(text);
-            if (item.isFrame && at >= 0) {
-                ++e.intactDecoded;
-                pendingIntact.remove(0, at + 1);
-            }
+            e.lines << sim::traceLine(item);
+            const Span span{framed, item.bytes.size()};
+            framed += span.size;
+            if (!item.isFrame) continue;
+            const bool wasIntact = std::any_of(intact.begin(), intact.end(), [&](const auto& f) {
+                return f.first.at == span.at && f.first.size == span.size;
+            });
+            (wasIntact ? decoded : falseFrames).push_back(span);
         }
-        // A frame is judged within a few chunks of being written; what is left further back
-        // the framing lost.
-        while (pendingIntact.size() > 4) pendingIntact.removeFirst();
+    }
+    for (const auto& [span, hex] : intact) {
+        if (span.at + span.size > framed) break;  // not judged yet when the line stopped
+        ++e.intactFrames;
+        if (std::any_of(decoded.begin(), decoded.end(),
+                        [&](const Span& d) { return d.at == span.at; })) {
+            ++e.intactDecoded;
+        } else if (std::none_of(falseFrames.begin(), falseFrames.end(),
+                                [&](const Span& f) { return f.overlaps(span); })) {
+            e.lostUnexplained << hex;
+        }
     }
     return e;
 }
@@ -64,9 +87,11 @@ TEST_F(WholeProgram, WithBitErrorsAciaerrRisesAndEveryIntactFrameIsStillDecoded)
     // What the analyser traced is exactly what the line's bytes hold...
     const Expected e = frameWhatWasWritten(bus.written());
     EXPECT_GE(indexOfRun(e.lines, trace), 0) << whereRunBreaks(e.lines, trace).toStdString();
-    // ... and the line's framing gets back every intact frame but the odd one that a false
-    // frame start in damaged bytes swallowed.
-    EXPECT_GE(e.intactDecoded, e.intactFrames * 99 / 100);
+    // ... and the line's framing gets back every intact frame but those a false frame (damaged
+    // bytes that passed the checksum by chance, one start in 256) lay over.
+    EXPECT_TRUE(e.lostUnexplained.isEmpty())
+        << e.lostUnexplained.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(e.intactDecoded, e.intactFrames * 9 / 10);
     RecordProperty("intact_frames", e.intactFrames);
     RecordProperty("intact_lost_by_framing", e.intactFrames - e.intactDecoded);
 }
