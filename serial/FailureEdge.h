@@ -38,18 +38,29 @@ bool atEdge(Step&& step) {
     }
 }
 
-// `slot` wrapped so that it runs at the edge: called with the signal's arguments when it takes
-// them, else with none (a click's `checked`, a combo box's index are often not wanted).
+namespace detail {
+// A slot called with the signal's arguments when it takes them, else with none (a click's
+// `checked`, a combo box's index are often not wanted). Two overloads rather than one `if
+// constexpr`, which some compilers instantiate in full inside a lambda.
+template <class Slot, class... Args>
+requires std::is_invocable_v<const Slot&, Args...>
+void call(const Slot& slot, Args&&... args) {
+    slot(std::forward<Args>(args)...);
+}
+template <class Slot, class... Args>
+requires(!std::is_invocable_v<const Slot&, Args...>) void call(const Slot& slot,
+                                                               Args&&... /*unwanted*/) {
+    slot();
+}
+}  // namespace detail
+
+// `slot` wrapped so that it runs at the edge.
 template <class Slot>
 auto guarded(Slot slot) {
-    return [slot = std::move(slot)](auto&&... args) {
-        atEdge([&] {
-            if constexpr (std::is_invocable_v<const Slot&, decltype(args)...>) {
-                slot(std::forward<decltype(args)>(args)...);
-            } else {
-                slot();
-            }
-        });
+    // The return type is spelled out, so that Qt can ask which arguments the slot takes without
+    // the body being compiled for each guess.
+    return [slot = std::move(slot)]<class... Args>(Args&&... args) -> void {
+        atEdge([&] { detail::call(slot, std::forward<Args>(args)...); });
     };
 }
 
