@@ -89,8 +89,8 @@ void Tzr8f::capturestop() {
     // Gone before the close, which may fail: a capture that cannot be finished is over too.
     const std::unique_ptr<capture::Writer> writer = std::move(Capture);
     captureShown();
-    writer->close(serial->BytesLost() - std::min(serial->BytesLost(), CaptureLostStart),
-                  arrival::now());
+    const std::uint64_t lost = serial->BytesLost();
+    writer->close(lost - std::min(lost, CaptureLostStart), arrival::now());
 }
 
 void Tzr8f::capturetoggle() {
