@@ -40,11 +40,14 @@ void PrintTo(const Sender& s, std::ostream* os) {
     *os << s.name;
 }
 
+// Ticks delivered by hand to a timer that never fires on its own within the test.
 void timerTicks(ControlRig& rig, int n) {
+    rig.w.Timer1->start(3'600'000);
     for (int i = 0; i < n; ++i) {
         QTimerEvent tick(rig.w.Timer1->timerId());
         QCoreApplication::sendEvent(rig.w.Timer1, &tick);
     }
+    rig.w.Timer1->stop();
 }
 
 const Sender Senders[] = {
@@ -64,9 +67,7 @@ class FailingSend : public ::testing::TestWithParam<Sender> {
         rig.w.Timer1Timer();
         rig.c.Cyclic->click();
         ASSERT_EQ(rig.take(5), QByteArray::fromHex("02A0850128"));
-        rig.w.Timer1->start();
     }
-    void TearDown() override { rig.w.Timer1->stop(); }
     ControlRig rig;
 };
 
