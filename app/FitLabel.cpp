@@ -1,47 +1,76 @@
 #include "app/FitLabel.h"
+#include "link/CellText.h"
 #include "serial/FailureEdge.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
-#include <algorithm>
-
-namespace {
-int textMargin(const QLabel& label) {
-    return std::max(label.indent(), 0);
+// The text rectangle with the indent kept clear on both sides, so that a long text does not
+// run into the far edge.
+QRect FitLabel::fitRect() const {
+    QRect r = textRect();
+    const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
+    if (indent() > 0 && h == Qt::AlignLeft) r.setRight(r.right() - indent());
+    if (indent() > 0 && h == Qt::AlignRight) r.setLeft(r.left() + indent());
+    return r;
 }
-int roomFor(const QLabel& label) {
-    return label.contentsRect().width() - 2 * textMargin(label);
-}
-}  // namespace
 
-int FitLabel::shownPixelSize() const {
-    const int nominal = font().pixelSize();
-    const int room = roomFor(*this);
-    if (nominal <= 0 || room <= 0 || fontMetrics().horizontalAdvance(text()) <= room) {
-        return nominal;
+const FitLabel::Fit& FitLabel::fit() const {
+    const int width = fitRect().width();
+    if (fitted.room == width && fitted.text == text() && fitted.font == font()) return fitted;
+    fitted = {text(), font(), width, font().pixelSize(), 1};
+    const int nominal = fitted.pixels;
+    // A point-sized font or a label with no room has nothing to fit into.
+    if (nominal <= 0 || width <= 0 || QFontMetricsF(font()).horizontalAdvance(text()) <= width) {
+        return fitted;
     }
     QFont smaller = font();
-    for (int pixels = nominal - 1; pixels > MinPixels; --pixels) {
+    for (int pixels = nominal - 1; pixels >= MinPixels; --pixels) {
         smaller.setPixelSize(pixels);
-        if (QFontMetrics(smaller).horizontalAdvance(text()) <= room) return pixels;
+        fitted.pixels = pixels;
+        if (QFontMetricsF(smaller).horizontalAdvance(text()) <= width) return fitted;
     }
-    return MinPixels;
+    // A very wide font: smaller than MinPixels is unreadable, so the text narrows instead.
+    fitted.stretch = width / QFontMetricsF(smaller).horizontalAdvance(text());
+    return fitted;
+}
+
+int FitLabel::shownPixelSize() const {
+    return fit().pixels;
+}
+
+qreal FitLabel::shownStretch() const {
+    return fit().stretch;
+}
+
+QFont FitLabel::shownFont() const {
+    QFont f = font();
+    if (fit().pixels > 0) f.setPixelSize(fit().pixels);
+    return f;
+}
+
+int FitLabel::room() const {
+    return fitRect().width();
 }
 
 void FitLabel::paintEvent(QPaintEvent* event) {
     edge::atEdge([&] {
-        const int pixels = shownPixelSize();
-        if (pixels == font().pixelSize()) {
+        const Fit& f = fit();
+        if (f.pixels == font().pixelSize() && f.stretch == 1) {
             ValueLabel::paintEvent(event);
             return;
         }
         QPainter p(this);
         drawFrame(&p);
-        QFont smaller = font();
-        smaller.setPixelSize(pixels);
-        p.setFont(smaller);
+        p.setFont(shownFont());
         p.setPen(palette().color(foregroundRole()));
-        const int m = textMargin(*this);
-        p.drawText(contentsRect().adjusted(m, 0, -m, 0), static_cast<int>(alignment()), text());
+        QRectF r = fitRect();
+        if (f.stretch != 1) {
+            // Squeezed about the text rectangle's left edge, which then spans the whole text.
+            p.translate(r.left(), 0);
+            p.scale(f.stretch, 1);
+            r = QRectF(0, r.top(), r.width() / f.stretch, r.height());
+        }
+        drawCellText(p, r.toAlignedRect(), text(), alignment() & Qt::AlignHorizontal_Mask);
     });
 }

@@ -1,7 +1,6 @@
 // The main window's panels and components, as the form lays them out. Positions are pixels in
 // the client area of the window or of the panel that holds the component.
 #include "app/FitLabel.h"
-#include "app/ValueLabel.h"
 #include "app/Zr8a.h"
 #include "app/logo.h"
 #include "link/StringGrid.h"
@@ -115,7 +114,6 @@ struct LabelForm {
     const char* caption;
     QRect rect;
     Look look;
-    bool shrinksToFit = false;  // for texts of any length
 };
 
 constexpr std::array<LabelForm, 16> ValueLabels{{
@@ -131,8 +129,8 @@ constexpr std::array<LabelForm, 16> ValueLabels{{
     {&Tzr8f::Position, System, "Position", NoTime, {8, 40, 136, 24}, Look::YellowOnBlack},
     {&Tzr8f::MastMcn, System, "MastMcn", "", {8, 82, 136, 24}, Look::BlackOnLime},
     {&Tzr8f::CurrMcn, System, "CurrMcn", "", {8, 124, 136, 24}, Look::BlackOnLime},
-    {&Tzr8f::command, Last, "command", "", {32, 3, 200, 27}, Look::BlackOnYellow, true},
-    {&Tzr8f::ErrorMsg, Last, "ErrorMsg", "", {236, 3, 262, 27}, Look::Sunken, true},
+    {&Tzr8f::command, Last, "command", "", {32, 3, 200, 27}, Look::BlackOnYellow},
+    {&Tzr8f::ErrorMsg, Last, "ErrorMsg", "", {236, 3, 262, 27}, Look::Sunken},
     {&Tzr8f::acia, Raw, "acia", " ACIA", {658, 3, 44, 24}, Look::GreyCaption},
     {&Tzr8f::aciaerr, Raw, "aciaerr", "0", {702, 3, 84, 24}, Look::BoldOnGrey},
 }};
@@ -411,8 +409,9 @@ void Tzr8f::buildLabels() {
     for (const LabelForm& form : ValueLabels) {
         QWidget* panel = this->*form.panel;
         const QString text = QLatin1String(form.caption);
-        auto* label = named(
-            form.shrinksToFit ? new FitLabel(text, panel) : new ValueLabel(text, panel), form.name);
+        // Every value fits its fixed place in any font: the form was drawn for narrower fonts
+        // than a system may have (DejaVu Sans overruns the time codes by several pixels).
+        auto* label = named(new FitLabel(text, panel), form.name);
         label->setGeometry(form.rect);
         // A fixed size tells Qt that a new text cannot move anything: without it each change
         // asks the panel for a layout pass, several times a frame.
