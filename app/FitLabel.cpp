@@ -6,12 +6,14 @@
 #include <QPainter>
 
 // The text rectangle with the indent kept clear on both sides, so that a long text does not
-// run into the far edge.
+// run into the far edge; without an indent a pixel on each side, since text touching the edge
+// looks cut off.
 QRect FitLabel::fitRect() const {
     QRect r = textRect();
+    if (indent() <= 0) return r.adjusted(1, 0, -1, 0);
     const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
-    if (indent() > 0 && h == Qt::AlignLeft) r.setRight(r.right() - indent());
-    if (indent() > 0 && h == Qt::AlignRight) r.setLeft(r.left() + indent());
+    if (h == Qt::AlignLeft) r.setRight(r.right() - indent());
+    if (h == Qt::AlignRight) r.setLeft(r.left() + indent());
     return r;
 }
 
