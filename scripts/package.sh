@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package in build-package, checks what it holds (desktop entry, AppStream
-# metadata, icon, manual pages, library dependencies), installs it with apt-get, runs the
-# installed analyser as a normal user on the simulated bus under Xvfb with the trace-all on, and
-# purges the package again. Stops at the first failure with a non-zero exit; whatever it started,
+# metadata, icon, manual pages, copyright and changelog, dependencies) and what lintian says of
+# it, installs it with its Depends alone in a clean Debian root (scripts/cleanroot.sh), then with
+# apt-get here, runs the installed analyser as a normal user on the simulated bus under Xvfb
+# with the trace-all on, and purges the package again. Stops at the first failure with a non-zero exit; whatever it started,
 # installed or created goes again on the way out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,14 +81,18 @@ chmod 644 "$deb"
 echo "== what the package holds"
 dpkg-deb -I "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+# The libraries dpkg-shlibdeps finds, and beside them the font the layout was drawn for and the
+# Qt plugins that show a window, which the libraries only recommend.
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+grep -q 'fonts-liberation2 | fonts-liberation' <<<"$depends" || fail "Depends lacks the font: $depends"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | sort > "$work/files"
 for f in /usr/bin/quenlar /usr/bin/quenlar-sim /usr/share/quenlar/extend.txt \
   /usr/share/quenlar/Extended.pdf /usr/share/applications/$id.desktop \
   /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/$id.svg \
   /usr/share/man/man1/quenlar.1.gz /usr/share/man/man1/quenlar-sim.1.gz \
+  /usr/share/doc/quenlar/copyright /usr/share/doc/quenlar/changelog.Debian.gz \
   "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wireshark/plugins/quenlar.lua"; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
 done
@@ -111,10 +116,20 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$root/usr/share/doc/quenlar/copyright" || fail "the copyright file is not machine-readable"
+zcat "$root/usr/share/doc/quenlar/changelog.Debian.gz" | head -1 | grep -q "^quenlar ($version)" ||
+  fail "the changelog's first entry is not $version"
+# Lintian's errors fail the check; its warnings are read in the log.
+lintian --info --display-info "$deb" | tee "$work/lintian.txt" || true
+! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors"
 for program in quenlar quenlar-sim; do
   ! readelf -d "$root/usr/bin/$program" | grep -qE 'RPATH|RUNPATH' || fail "$program has a run path"
   file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
+
+echo "== install with its Depends alone in a clean root"
+scripts/cleanroot.sh "$deb"
 
 echo "== install"
 # What the install brings besides the package goes again with the purge.
