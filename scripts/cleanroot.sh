@@ -99,7 +99,9 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-
 in_root apt-get update -q
 in_root apt-get install -y -q --no-install-recommends /tmp/quenlar.deb
 in_root dpkg-query -W -f='${Package}\n' >"$work/installed"
-echo "the root holds $(wc -l <"$work/installed") packages; fonts: $(in_root fc-list : family | sort -u | tr '\n' ';')"
+families=$(in_root fc-list : family | sort -u | tr '\n' ';')
+echo "the root holds $(wc -l <"$work/installed") packages; fonts: $families"
+grep -q 'Liberation Sans' <<<"$families" || fail "no Liberation Sans: $families"
 grep -qx quenlar "$work/installed" || fail "quenlar is not installed"
 
 # Labels as  name x y w h  in window coordinates, from the details view of the layout file: a
@@ -174,7 +176,12 @@ check_window depends
 [ -z "$shot_out" ] || cp "$work/depends.png" "$shot_out"
 
 echo "== the analyser with DejaVu Sans alone"
+# What a minimal Debian without the package's font has: fontconfig's first choice, DejaVu.
+in_root apt-get install -y -q --no-install-recommends fonts-dejavu-core >/dev/null
 in_root dpkg --remove --force-depends fonts-liberation2 fonts-liberation >/dev/null 2>&1 || true
-in_root fc-list : family | grep -qi liberation && fail "the Liberation fonts are still there"
+families=$(in_root fc-list : family | sort -u | tr '\n' ';')
+! grep -qi liberation <<<"$families" || fail "the Liberation fonts are still there: $families"
+grep -q 'DejaVu Sans' <<<"$families" || fail "no DejaVu Sans: $families"
+echo "fonts: $families"
 check_window dejavu
 [ -z "$dejavu_out" ] || cp "$work/dejavu.png" "$dejavu_out"
