@@ -9,8 +9,9 @@
 #   scripts/cleanroot.sh PACKAGE.deb [SCREENSHOT.png [DEJAVU-SCREENSHOT.png]]
 #
 # As root. The bare root and the packages it downloads are kept in $QUENLAR_CLEANROOT_CACHE
-# (default /var/cache/quenlar-cleanroot): the first run takes about two minutes more, a rerun
-# copies the root and downloads nothing. Where each label stands is the layout golden file,
+# (default /var/cache/quenlar-cleanroot): the first run on a machine took about 5 minutes (the
+# root 1.5, the downloads and the install 3.5), a rerun copies the root, downloads nothing and
+# took 1 min 36 s (2026-12-13, both on the CI machine while builds ran beside it). Where each label stands is the layout golden file,
 # tests/data/layout/mainwindow.txt, which the window tests hold the program to.
 set -euo pipefail
 cd "$(dirname "$0")/.."
