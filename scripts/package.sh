@@ -129,7 +129,7 @@ for program in quenlar quenlar-sim; do
 done
 
 echo "== install with its Depends alone in a clean root"
-scripts/cleanroot.sh "$deb"
+$sudo scripts/cleanroot.sh "$deb"
 
 echo "== install"
 # What the install brings besides the package goes again with the purge.
