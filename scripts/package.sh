@@ -92,7 +92,7 @@ for f in /usr/bin/quenlar /usr/bin/quenlar-sim /usr/share/quenlar/extend.txt \
   /usr/share/quenlar/Extended.pdf /usr/share/applications/$id.desktop \
   /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/$id.svg \
   /usr/share/man/man1/quenlar.1.gz /usr/share/man/man1/quenlar-sim.1.gz \
-  /usr/share/doc/quenlar/copyright /usr/share/doc/quenlar/changelog.Debian.gz \
+  /usr/share/doc/quenlar/copyright /usr/share/doc/quenlar/changelog.gz \
   "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wireshark/plugins/quenlar.lua"; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
 done
@@ -118,7 +118,7 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
 done
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$root/usr/share/doc/quenlar/copyright" || fail "the copyright file is not machine-readable"
-zcat "$root/usr/share/doc/quenlar/changelog.Debian.gz" | head -1 | grep -q "^quenlar ($version)" ||
+zcat "$root/usr/share/doc/quenlar/changelog.gz" | head -1 | grep -q "^quenlar ($version)" ||
   fail "the changelog's first entry is not $version"
 # Lintian's errors fail the check; its warnings are read in the log.
 lintian --info --display-info "$deb" | tee "$work/lintian.txt" || true
