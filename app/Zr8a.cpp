@@ -1,5 +1,5 @@
 #include "app/Zr8a.h"
-#include "capture/capturewriter.h"
+#include "capture/ring.h"
 
 #include "app/Application.h"
 #include "app/startup.h"

@@ -7,6 +7,7 @@
 //   decode/   time code, status decoders, command naming
 //   trace/    trace files and outside viewers
 //   control/  sending, polling and reply supervision
+#include "capture/ringlimits.h"
 #include "control/TxGate.h"
 #include "decode/decodedframe.h"
 #include "decode/tallyreference.h"
@@ -33,7 +34,7 @@ class SyncHistory;
 class SyncChartWindow;
 }  // namespace chart
 namespace capture {
-class Writer;
+class Ring;
 }  // namespace capture
 namespace timing {
 class Model;
@@ -164,8 +165,9 @@ class Tzr8f : public QWidget {
     timing::TimingWindow* TimingWin = nullptr;
 
     // Capture (app/capture.cpp): the file being recorded, none when no capture runs.
-    std::unique_ptr<capture::Writer> Capture;
-    QString CapturePath;
+    std::unique_ptr<capture::Ring> Capture;
+    capture::RingLimits CaptureRing;     // none: one file however long
+    QString CapturePath;                 // the file the caption names
     QTimer* CaptureFlush = nullptr;      // every second while a capture runs
     std::uint64_t CaptureLostSeen = 0;   // the port's lost bytes at the last packet
     std::uint64_t CaptureLostStart = 0;  // and when the capture started

@@ -5,7 +5,7 @@
 // fails ends the capture with one error box, and reception goes on.
 #include "app/Zr8a.h"
 #include "app/startup.h"
-#include "capture/capturewriter.h"
+#include "capture/ring.h"
 #include "serial/AppError.h"
 #include "serial/FailureEdge.h"
 #include "serial/portmap.h"
@@ -22,9 +22,11 @@ namespace {
 
 constexpr int FlushIntervalMs = 1000;
 
-QString captureName(const QDateTime& started) {
-    return QStringLiteral("temp") + QDir::separator() +
-           started.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss'.pcapng'"));
+// A ring's files carry their number too: two can begin within one second.
+QString captureName(const QDateTime& begins, int number, bool ring) {
+    QString name = begins.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss"));
+    if (ring) name += QStringLiteral("-%1").arg(number, 5, 10, QLatin1Char('0'));
+    return QStringLiteral("temp") + QDir::separator() + name + QStringLiteral(".pcapng");
 }
 
 }  // namespace
@@ -32,8 +34,11 @@ QString captureName(const QDateTime& started) {
 void Tzr8f::buildCapture() {
     CaptureFlush = new QTimer(this);
     CaptureFlush->setInterval(FlushIntervalMs);
-    edge::connect(CaptureFlush, &QTimer::timeout, this,
-                  [this] { captureWrite([this] { Capture->flush(); }); });
+    edge::connect(CaptureFlush, &QTimer::timeout, this, [this] {
+        captureWrite([this] { Capture->flush(arrival::now()); });
+        // A ring may have begun its next file since the last second.
+        if (capturing() && Capture->path() != CapturePath) captureShown();
+    });
     FrameTaps.emplace_back([this](const ReceivedFrame& f, const decode::DecodedFrame&) {
         captureWrite([&] { Capture->writeFrame(f, captureLostSince()); });
     });
@@ -68,16 +73,18 @@ void Tzr8f::captureWrite(const std::function<void()>& write) {
 
 void Tzr8f::capturestart() {
     if (capturing()) return;
-    const QDateTime started = QDateTime::currentDateTime();
-    const QString path = tracetext::inFolder(AppDir, captureName(started));
-    QDir().mkpath(QFileInfo(path).path());
-    auto writer = std::make_unique<capture::Writer>(path);
-    writer->writeHeader({portmap::devicePath(serial->ComNumber()),
-                         QStringLiteral("Sony 9-pin bus, 38400 baud 8O1")},
-                        QStringLiteral(QUENLAR_VERSION), QStringLiteral("Linux"));
-    writer->flush();
-    Capture = std::move(writer);
-    CapturePath = path;
+    const bool ring = CaptureRing.rotates();
+    const QString appDir = AppDir;
+    auto nameFor = [appDir, ring](int number, const QDateTime& begins) {
+        const QString path = tracetext::inFolder(appDir, captureName(begins, number, ring));
+        QDir().mkpath(QFileInfo(path).path());
+        return path;
+    };
+    Capture = std::make_unique<capture::Ring>(
+        nameFor,
+        capture::Interface{portmap::devicePath(serial->ComNumber()),
+                           QStringLiteral("Sony 9-pin bus, 38400 baud 8O1")},
+        QStringLiteral(QUENLAR_VERSION), QStringLiteral("Linux"), CaptureRing, arrival::now());
     CaptureLostSeen = serial->BytesLost();
     CaptureLostStart = CaptureLostSeen;
     CaptureFlush->start();
@@ -87,7 +94,7 @@ void Tzr8f::capturestart() {
 void Tzr8f::capturestop() {
     if (!capturing()) return;
     // Gone before the close, which may fail: a capture that cannot be finished is over too.
-    const std::unique_ptr<capture::Writer> writer = std::move(Capture);
+    const std::unique_ptr<capture::Ring> writer = std::move(Capture);
     captureShown();
     const std::uint64_t lost = serial->BytesLost();
     writer->close(lost - std::min(lost, CaptureLostStart), arrival::now());
@@ -108,6 +115,7 @@ void Tzr8f::captureShown() {
         setWindowTitle(QLatin1String(startup::MainCaption));
         return;
     }
+    CapturePath = Capture->path();
     setWindowTitle(
         tr("%1 - recording %2")
             .arg(QLatin1String(startup::MainCaption), QFileInfo(CapturePath).fileName()));

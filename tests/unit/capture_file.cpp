@@ -1,17 +1,24 @@
 // The pcapng capture file: the writer's bytes, block for block, against a hand-written file; what
-// the reader gives back; where it stops on damage; and the layouts other tools write.
+// the reader gives back; where it stops on damage; the layouts other tools write; and a ring of
+// files.
 #include "capture/capturereader.h"
 #include "capture/capturewriter.h"
+#include "capture/ring.h"
 #include "serial/AppError.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -413,3 +420,89 @@ TEST(CaptureFile, WriteFailuresRaiseTheFileErrors) {
 }
 
 }  // namespace
+
+// A ring of files: where each file ends, which files stay, and that together they hold every
+// packet once, in order, each file whole on its own.
+TEST(CaptureRing, EachFileEndsAtItsLimitAndTheNewestStay) {
+    struct Row {
+        const char* name;
+        const char* limits;
+        int frames;  // one a second, 3 bytes each
+        std::vector<int> fileNumbersLeft;
+        std::vector<int> framesPerFileLeft;
+        std::int64_t idleFlushUs;  // a flush this long after the last frame; 0: none
+    };
+    // Header blocks are 184 bytes, a 3-byte frame's packet 36 and 52 with its drop count: the 19th
+    // frame of a file takes it past 1000 bytes.
+    const std::vector<Row> rows{
+        {"Duration", "duration:3", 10, {1, 2, 3, 4}, {3, 3, 3, 1}, 0},
+        {"DurationKeepingTwo", "duration:3,files:2", 10, {3, 4}, {3, 1}, 0},
+        {"Size", "filesize:1", 50, {1, 2, 3}, {19, 19, 12}, 0},
+        {"IdleLineStillTurns", "duration:3", 2, {1, 2}, {2, 0}, 5'000'000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const auto limits = capture::parseRingLimits(QString::fromLatin1(row.limits));
+        ASSERT_TRUE(limits.has_value());
+        auto nameFor = [&dir](int number, const QDateTime&) {
+            return dir.filePath(QStringLiteral("ring-%1.pcapng").arg(number));
+        };
+        std::vector<capture::Record> written;
+        {
+            capture::Ring ring(nameFor, Port, QStringLiteral("2.20"), {}, *limits, at(0));
+            for (int i = 0; i < row.frames; ++i) {
+                const std::int64_t t = std::int64_t{i} * 1'000'000;
+                ring.writeFrame(frameAt("200121", t, t + 572, 286), std::uint64_t(i % 2));
+                written.push_back(
+                    expected(Kind::Frame, "200121", t, t + 572, 286, std::uint64_t(i % 2)));
+            }
+            const std::int64_t end = std::int64_t{row.frames - 1} * 1'000'000 + row.idleFlushUs;
+            if (row.idleFlushUs) ring.flush(at(end));
+            ring.close(1000, at(end));
+        }
+        QStringList wantLeft;
+        for (const int number : row.fileNumbersLeft)
+            wantLeft << QFileInfo(nameFor(number, {})).fileName();
+        QStringList left = QDir(dir.path()).entryList({QStringLiteral("*.pcapng")}, QDir::Files);
+        wantLeft.sort();
+        left.sort();
+        ASSERT_EQ(left, wantLeft);
+        std::vector<capture::Record> read;
+        for (std::size_t i = 0; i < row.fileNumbersLeft.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "file " << row.fileNumbersLeft[i]);
+            QFile file(nameFor(row.fileNumbersLeft[i], {}));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            capture::Reader reader(file);
+            const std::vector<capture::Record> records = readAll(reader);
+            EXPECT_EQ(reader.error().code, ReadError::None);
+            EXPECT_EQ(records.size(), std::size_t(row.framesPerFileLeft[i]));
+            read.insert(read.end(), records.begin(), records.end());
+        }
+        // The files left hold the newest packets, in order.
+        written.erase(written.begin(), written.end() - static_cast<std::ptrdiff_t>(read.size()));
+        expectRecords(read, written);
+    }
+}
+
+TEST(CaptureRing, LimitsReadAsDumpcapWritesThem) {
+    using L = capture::RingLimits;
+    const std::vector<std::pair<const char*, std::optional<L>>> rows{
+        {"filesize:10000", L{10'000'000, 0, 0}},
+        {"duration:3600,files:24", L{0, 3600, 24}},
+        {"files:5,filesize:1,duration:60", L{1000, 60, 5}},
+        {"files:5", std::nullopt},  // a count alone never turns a file
+        {"duration:0", std::nullopt},
+        {"duration:-5", std::nullopt},
+        {"filesize:12kB", std::nullopt},
+        {"size:10", std::nullopt},
+        {"duration", std::nullopt},
+        {"", std::nullopt},
+        {"filesize:99999999999999999999", std::nullopt},
+    };
+    for (const auto& [text, want] : rows) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(capture::parseRingLimits(QString::fromLatin1(text)), want);
+    }
+}
