@@ -65,6 +65,14 @@ std::size_t ScriptedLine::pendingInput() const {
     return static_cast<std::size_t>(input.size());
 }
 
+void ScriptedLine::holdWrites(bool held) {
+    {
+        const std::lock_guard lock(m);
+        writesHeld = held;
+    }
+    changed.notify_all();
+}
+
 void ScriptedLine::hangUp() {
     {
         const std::lock_guard lock(m);
@@ -211,7 +219,9 @@ class ScriptedDevice : public SerialDevice {
 
     void write(std::span<const std::uint8_t> bytes) override {
         {
-            const std::lock_guard lock(line_->m);
+            std::unique_lock lock(line_->m);
+            line_->changed.wait(lock,
+                                [&] { return !line_->writesHeld || cancelled_ || line_->hungUp; });
             failIfGone();
             line_->written.append(reinterpret_cast<const char*>(bytes.data()),
                                   static_cast<qsizetype>(bytes.size()));

@@ -36,6 +36,9 @@ struct ScriptedLine {
     // writes fail, and it cannot be opened until it is plugged back in.
     void hangUp();
     void plugBack();
+    // While held, a write waits in the device, as on a line whose far end holds the component
+    // back: the component's output queue then fills up behind it.
+    void holdWrites(bool held);
     // Whether a device is open on the line, how often one was opened, and the line settings the
     // component applied last.
     bool isOpen() const;
@@ -55,6 +58,7 @@ struct ScriptedLine {
     std::uint8_t lines = 0;
     bool modemEvent = false;
     bool hungUp = false;
+    bool writesHeld = false;
     bool plugged = true;
     bool open = false;
     int opens = 0;

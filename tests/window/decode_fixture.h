@@ -61,11 +61,10 @@ class DecodeWindow : public AnalyserTest {
         return lines;
     }
     // How a trace line for this frame ends: the position's blank, the name, two blanks and the
-    // frame's hex text.
+    // frame's bytes as upper-case hex pairs, each followed by a blank.
     static std::string traceTail(const QString& name, const QByteArray& frameBytes) {
-        const auto* data = reinterpret_cast<const std::uint8_t*>(frameBytes.constData());
         return (QLatin1Char(' ') + name + QStringLiteral("  ") +
-                frame::hexText(std::span(data, static_cast<std::size_t>(frameBytes.size()))))
+                QString::fromLatin1(frameBytes.toHex(' ').toUpper()) + QLatin1Char(' '))
             .toStdString();
     }
     static std::string traceTail(const QString& name, const char* body) {

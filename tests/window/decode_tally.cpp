@@ -164,16 +164,29 @@ TEST_F(HeldFrame, StaysHeldAfterACommand) {
     EXPECT_EQ(waitForWritten(*line, 5), PlayToCurrent) << "still held for the next tally";
 }
 
-// A closed port receives nothing, and the scripted line cannot refuse a write while it still
-// delivers a tally: the tally is handed to the dispatcher directly, only here.
+// A far end that takes nothing: the output queue fills behind the write waiting in the device,
+// so the release is refused with its box, and the frame waits for the next tally still.
 TEST_F(HeldFrame, StaysHeldWhenThePortRefusesIt) {
     holdAFrame();
-    w->serial->setOpen(false);
-    const QByteArray tally = framed("11 A0 90");
-    std::copy(tally.begin(), tally.end(), w->Rx.frame.begin());
-    w->Rx.length = static_cast<int>(tally.size());
-    EXPECT_THROW(w->parseinput(), AppError);
-    w->serial->setOpen(true);
+    line->holdWrites(true);
+    const int queue = w->serial->OutSize();
+    int queued = 0;
+    try {
+        for (; queued <= 2 * queue; ++queued) w->serial->WriteBytes(QByteArray(1, '\x55'));
+    } catch (const AppError&) {
+    }
+    ASSERT_GT(queued, 0);
+    ASSERT_LE(queued, 2 * queue) << "the output queue never filled";
+    testsupport::errorBoxes().clear();
+    send("11 A0 90");
+    waitForDispatchPasses(*w->serial);
+    EXPECT_EQ(testsupport::errorBoxes(),
+              QStringList{QStringLiteral("Output buffer too small for block.")});
+    testsupport::errorBoxes().clear();
+
+    line->holdWrites(false);
+    EXPECT_EQ(waitForWritten(*line, queued), QByteArray(queued, '\x55'))
+        << "only the filler went out";
     send("11 A0 90");
     EXPECT_EQ(waitForWritten(*line, 5), PlayToCurrent) << "still held for the next tally";
 }

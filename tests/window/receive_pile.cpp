@@ -48,14 +48,14 @@ QByteArray wholeFrames(qsizetype size, int first = 0) {
     return out;
 }
 
-// The trace-all lines of whole frames.
+// The trace-all lines of whole frames: upper-case hex pairs, each followed by a blank. A frame's
+// length is its low CMD1 nibble's data count plus CMD1, CMD2 and the checksum.
 QStringList frameLines(const QByteArray& frames) {
     QStringList lines;
     for (qsizetype at = 0; at < frames.size();) {
-        const int length = frame::length(static_cast<std::uint8_t>(frames[at]));
-        const QByteArray one = frames.mid(at, length);
-        lines << frame::hexText(std::span(reinterpret_cast<const std::uint8_t*>(one.constData()),
-                                          static_cast<std::size_t>(one.size())));
+        const int length = (frames[at] & 0x0F) + 3;
+        lines << QString::fromLatin1(frames.mid(at, length).toHex(' ').toUpper()) +
+                     QLatin1Char(' ');
         at += length;
     }
     return lines;
