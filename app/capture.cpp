@@ -47,7 +47,7 @@ bool Tzr8f::capturing() const {
 }
 
 std::uint64_t Tzr8f::captureLostSince() {
-    const std::uint64_t lost = serial->BytesLost();
+    const std::uint64_t lost = bytesLost();
     const std::uint64_t since = lost - std::min(lost, CaptureLostSeen);
     CaptureLostSeen = lost;
     return since;
@@ -68,8 +68,11 @@ void Tzr8f::captureWrite(const std::function<void()>& write) {
 
 void Tzr8f::capturestart() {
     if (capturing()) return;
-    const QDateTime started = QDateTime::currentDateTime();
-    const QString path = tracetext::inFolder(AppDir, captureName(started));
+    capturestart(tracetext::inFolder(AppDir, captureName(QDateTime::currentDateTime())));
+}
+
+void Tzr8f::capturestart(const QString& path) {
+    if (capturing()) return;
     QDir().mkpath(QFileInfo(path).path());
     auto writer = std::make_unique<capture::Writer>(path);
     writer->writeHeader({portmap::devicePath(serial->ComNumber()),
@@ -78,7 +81,7 @@ void Tzr8f::capturestart() {
     writer->flush();
     Capture = std::move(writer);
     CapturePath = path;
-    CaptureLostSeen = serial->BytesLost();
+    CaptureLostSeen = bytesLost();
     CaptureLostStart = CaptureLostSeen;
     CaptureFlush->start();
     captureShown();
@@ -89,7 +92,7 @@ void Tzr8f::capturestop() {
     // Gone before the close, which may fail: a capture that cannot be finished is over too.
     const std::unique_ptr<capture::Writer> writer = std::move(Capture);
     captureShown();
-    const std::uint64_t lost = serial->BytesLost();
+    const std::uint64_t lost = bytesLost();
     writer->close(lost - std::min(lost, CaptureLostStart), arrival::now());
 }
 
@@ -101,14 +104,15 @@ void Tzr8f::capturetoggle() {
     }
 }
 
-// The caption says a capture is being recorded, and into which file.
+// The caption says which capture is shown instead of a port, and which one is being recorded.
 void Tzr8f::captureShown() {
+    QString caption = QLatin1String(startup::MainCaption);
+    if (NoPort && !ReplayPath.isEmpty())
+        caption = tr("%1 - %2").arg(caption, QFileInfo(ReplayPath).fileName());
     if (!capturing()) {
         CaptureFlush->stop();
-        setWindowTitle(QLatin1String(startup::MainCaption));
+        setWindowTitle(caption);
         return;
     }
-    setWindowTitle(
-        tr("%1 - recording %2")
-            .arg(QLatin1String(startup::MainCaption), QFileInfo(CapturePath).fileName()));
+    setWindowTitle(tr("%1 - recording %2").arg(caption, QFileInfo(CapturePath).fileName()));
 }
