@@ -50,6 +50,15 @@ void forgetSession(Tzr8f& w) {
     w.aciaerr->setToolTip({});
 }
 
+// The bytes of one read are dated one character apart back from the moment of the read
+// (link/arrival.h): a record whose first byte comes exactly one character after the one before
+// came in the same read. The capture keeps no reads, so this is how the Timing window's
+// resolution sees the pieces the live run saw.
+bool sameRead(const capture::Record& before, const capture::Record& next) {
+    const std::int64_t apart = next.first.monoUs - before.last.monoUs;
+    return apart == arrival::CharacterNs / 1000 || apart == arrival::CharacterNs / 1000 + 1;
+}
+
 }  // namespace
 
 std::uint64_t Tzr8f::bytesLost() const {
@@ -63,25 +72,34 @@ capture::ReadStop Tzr8f::replay(const QString& path) {
         throw AppError(code, ioerr::text(code));
     }
     capture::Reader reader(file);
-    bool started = false;
-    while (const std::optional<capture::Record> r = reader.next()) {
-        if (!started) {
-            // The chart's times count from the capture's first record, as live from start-up.
-            SyncStart = r->first;
-            started = true;
+    // One record is held back until the next shows whether the device's piece ended with it.
+    std::optional<capture::Record> held;
+    std::size_t pieceBytes = 0;
+    const auto play = [&](const capture::Record& r, bool endsPiece) {
+        ReplayLost += r.driverLostBefore;
+        ReplayEnd = r.last;
+        pieceBytes += static_cast<std::size_t>(r.bytes.size());
+        if (endsPiece) {
+            for (const auto& tap : PieceTaps) tap(static_cast<std::uint16_t>(pieceBytes), r.last);
+            pieceBytes = 0;
         }
-        ReplayLost += r->driverLostBefore;
-        ReplayEnd = r->last;
-        if (r->kind == capture::Kind::Dropped) {
-            if (!r->bytes.isEmpty()) takedropped(static_cast<std::uint8_t>(r->bytes[0]), r->last);
+        if (r.kind == capture::Kind::Dropped) {
+            if (!r.bytes.isEmpty()) takedropped(static_cast<std::uint8_t>(r.bytes[0]), r.last);
         } else {
-            const ReceivedFrame f = toFrame(*r);
-            // A pseudo-terminal or a low-latency adapter hands over one frame a read.
-            for (const auto& tap : PieceTaps) tap(static_cast<std::uint16_t>(f.length), f.last);
-            dispatchframe(f);
+            dispatchframe(toFrame(r));
         }
         notelost();
+    };
+    while (std::optional<capture::Record> r = reader.next()) {
+        if (held) {
+            play(*held, !sameRead(*held, *r));
+        } else {
+            // The chart's times count from the capture's first record, as live from start-up.
+            SyncStart = r->first;
+        }
+        held = std::move(r);
     }
+    if (held) play(*held, true);
     return reader.error();
 }
 
