@@ -3,13 +3,10 @@
 // keeps the capture's times on both clocks (a file has only the wall clock), so the differences
 // the Timing window and the Sync Chart measure are those the live run measured.
 #include "app/Zr8a.h"
-#include "app/startup.h"
 #include "capture/capturereader.h"
-#include "link/StringGrid.h"
 #include "link/ring.h"
 #include "serial/AppError.h"
 #include "serial/FailureEdge.h"
-#include "timing/model.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,7 +15,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QPushButton>
 #include <QUrl>
 
 #include <algorithm>
