@@ -5,6 +5,8 @@
 #include "tests/support/e2e_bus.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 
@@ -149,6 +151,40 @@ TEST_F(CaptureDecode, DecodedCommandTraceIsTheLiveCommandTraceTimesIncluded) {
         << damaged.err.toStdString();
     const QStringList before = linesOf(damaged.out);
     EXPECT_TRUE(lines.mid(0, before.size()) == before);
+}
+
+// Recording without a window or a display: Ctrl+C closes the file whole, and the counts printed
+// are those of the records the file holds.
+TEST_F(CaptureDecode, CaptureWithoutAWindowKeepsWhatItCountsUntilInterrupted) {
+    Simulator& bus = startSimulator(QStringList{"--seed", "73"} + NoisyFullLoad);
+    const QString file = path(QStringLiteral("headless.pcapng"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    env.insert(QStringLiteral("QUENLAR_COM1"), bus.line);
+    Program recorder(QStringLiteral(QUENLAR_BINARY_DIR "/quenlar"), {"--capture", file}, env,
+                     dir.path());
+    ASSERT_TRUE(recorder.started());
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(file).size() > 0; }, LongWaitMs));
+    bus.program->signal(SIGUSR1);
+    ASSERT_TRUE(waitForMoreWritten(bus, 500));
+    recorder.signal(SIGINT);
+    ASSERT_TRUE(recorder.waitForExit(LongWaitMs));
+    const QRegularExpressionMatch counts =
+        QRegularExpression(QStringLiteral(R"(^(\d+) frames, (\d+) dropped bytes, (\d+) bytes in )"))
+            .match(recorder.output());
+    ASSERT_TRUE(counts.hasMatch()) << recorder.output().toStdString();
+    EXPECT_EQ(counts.captured(3).toLongLong(), QFileInfo(file).size());
+
+    const Run decoded = decode({QStringLiteral("--all"), file});
+    EXPECT_EQ(decoded.exitCode, 0) << decoded.err.toStdString();
+    const QStringList lines = linesOf(decoded.out);
+    const qsizetype dropped =
+        lines.filter(QRegularExpression(QStringLiteral("^[0-9A-F]{2}$"))).size();
+    EXPECT_GE(counts.captured(1).toInt(), 400);
+    EXPECT_EQ(lines.size() - dropped, counts.captured(1).toInt());
+    EXPECT_EQ(dropped, counts.captured(2).toInt());
 }
 
 }  // namespace
