@@ -6,19 +6,24 @@
 #include "tests/support/analysertest.h"
 #include "tests/support/paneldump.h"
 #include "tests/support/paramname.h"
+#include "tests/support/savedialog.h"
 #include "tests/support/wait.h"
 
 #include "app/startup.h"
 #include "capture/capturewriter.h"
+#include "link/StringGrid.h"
 #include "link/arrival.h"
 #include "timing/model.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 #include <QtEndian>
 
 #include <cmath>
@@ -258,5 +263,62 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedCapture, ::testing::ValuesIn(damagesWit
                          [](const ::testing::TestParamInfo<Damage>& info) {
                              return info.param.name;
                          });
+
+// ---- Opening from a live window ----------------------------------------------------------------
+
+class OpenFromLiveWindow : public CaptureReplay {
+  protected:
+    // A live window with a Play of its own already counted, and a capture of three Plays.
+    QString liveWindowAndCapture() {
+        feedAtAndWait(*w->serial, *line, QByteArray::fromHex("200121"),
+                      Arrival{arrival::now().monoUs, NoonUs - 1'000'000});
+        const QString path = dir.filePath(QStringLiteral("three plays.pcapng"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(threePlays());
+        return path;
+    }
+    int playsCounted() const {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral(R"(^timing command Play \|(\d+)\|)"),
+                               QRegularExpression::MultilineOption)
+                .match(paneldump::timing(*w->Timing));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    void expectTheCaptureAlone(const QString& path) {
+        EXPECT_FALSE(w->serial->Open());
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - three plays.pcapng")))
+            << w->windowTitle().toStdString();
+        EXPECT_EQ(playsCounted(), 3) << "the live Play is forgotten, the capture's three shown";
+        EXPECT_EQ(w->grid1->cell(0, 1), QStringLiteral("3"));
+        EXPECT_TRUE(testsupport::errorBoxes().isEmpty())
+            << testsupport::errorBoxes().join('\n').toStdString();
+        EXPECT_FALSE(path.isEmpty());
+    }
+};
+
+TEST_F(OpenFromLiveWindow, CtrlOClosesThePortAndShowsTheChosenCaptureAlone) {
+    const QString path = liveWindowAndCapture();
+    ASSERT_EQ(playsCounted(), 1);
+    testsupport::answerSaveDialog(path);  // any file dialog: the name typed, then Return
+    key(Qt::Key_O);
+    expectTheCaptureAlone(path);
+}
+
+TEST_F(OpenFromLiveWindow, AFileDroppedOnTheWindowIsShownAlone) {
+    const QString path = liveWindowAndCapture();
+    ASSERT_EQ(playsCounted(), 1);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    // As a desktop's drag ends over the window: it enters, moves, and is let go.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &move);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &drop);
+    expectTheCaptureAlone(path);
+}
 
 }  // namespace
