@@ -2,7 +2,7 @@
 
 #include "app/Zr8a.h"
 #include "app/startup.h"
-#include "serial/AppError.h"
+#include "serial/FailureEdge.h"
 #include "timing/model.h"
 #include "timing/texts.h"
 
@@ -94,12 +94,8 @@ int decode(const commandline::Options& options) {
     if (options.output == commandline::Output::TraceAll) w.tall();
     if (options.output == commandline::Output::CommandTrace) w.tcmd();
     capture::ReadStop stop;
-    try {
-        stop = w.replay(options.file);
-    } catch (const AppError& e) {
-        complain(QStringLiteral("%1: %2").arg(options.file, e.text()));
-        return 2;
-    }
+    // A file that cannot be read at all fails at the edge, whose sink prints it.
+    if (!edge::atEdge([&] { stop = w.replay(options.file); })) return 2;
     if (options.output == commandline::Output::Timing) {
         QTextStream out(stdout);
         writeTimingTable(out, *w.Timing);
@@ -139,27 +135,19 @@ int record(const commandline::Options& options) {
     w.FrameTaps.emplace_back(
         [&](const ReceivedFrame&, const decode::DecodedFrame&) { frames += w.capturing(); });
     w.DroppedTaps.emplace_back([&](std::uint8_t, const Arrival&) { dropped += w.capturing(); });
-    try {
-        w.capturestart(QFileInfo(options.file).absoluteFilePath());
-    } catch (const AppError& e) {
-        complain(QStringLiteral("%1: %2").arg(options.file, e.text()));
+    if (!edge::atEdge([&] { w.capturestart(QFileInfo(options.file).absoluteFilePath()); }))
         return 2;
-    }
     int status = 0;
     QSocketNotifier wake(pipe[0], QSocketNotifier::Read);
-    QObject::connect(&wake, &QSocketNotifier::activated, [&] {
+    edge::connect(&wake, &QSocketNotifier::activated, &wake, [&] {
         char byte = 0;
         while (::read(pipe[0], &byte, 1) > 0) {
         }
+        // Not capturing any more: a write failed earlier and ended the capture.
         const bool whole = w.capturing();
-        try {
-            w.capturestop();
-        } catch (const AppError& e) {
-            complain(QStringLiteral("%1: %2").arg(options.file, e.text()));
-            status = 2;
-        }
-        if (!whole) status = 2;  // a write failed earlier and ended the capture
+        // Quit first: a close that fails ends the run all the same.
         QCoreApplication::quit();
+        if (!whole || !edge::atEdge([&] { w.capturestop(); })) status = 2;
     });
     QCoreApplication::exec();
     w.serial->setOpen(false);
