@@ -7,6 +7,7 @@
 //   decode/   time code, status decoders, command naming
 //   trace/    trace files and outside viewers
 //   control/  sending, polling and reply supervision
+#include "capture/captureerror.h"
 #include "capture/ringlimits.h"
 #include "control/TxGate.h"
 #include "decode/decodedframe.h"
@@ -29,6 +30,8 @@
 #include <memory>
 #include <vector>
 
+class QDateTime;
+
 namespace chart {
 class SyncHistory;
 class SyncChartWindow;
@@ -40,6 +43,8 @@ namespace timing {
 class Model;
 class TimingWindow;
 }  // namespace timing
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -172,6 +177,13 @@ class Tzr8f : public QWidget {
     std::uint64_t CaptureLostSeen = 0;   // the port's lost bytes at the last packet
     std::uint64_t CaptureLostStart = 0;  // and when the capture started
 
+    // Replay (app/replay.cpp): a capture played into the windows instead of a port. Without a
+    // port nothing is opened and nothing is sent.
+    bool NoPort = false;
+    QString ReplayPath;            // the capture shown; empty when none
+    std::uint64_t ReplayLost = 0;  // bytes the capturing driver lost, up to the record played
+    Arrival ReplayEnd;             // the last record's time: the line as far as it is known
+
     // ---- Start-up and main window (app/) -----------------------------------------------------
     void FormCreate(const QStringList& args, const QString& programPath);
     void FormActivate();
@@ -188,6 +200,8 @@ class Tzr8f : public QWidget {
 
     // ---- Receive ring (link/receive.cpp) -----------------------------------------------------
     void serialTriggerAvail(TComPort* CP, std::uint16_t Count);
+    void takedropped(std::uint8_t byte, const Arrival& at);  // a byte the ring threw away
+    void notelost();  // the driver's lost bytes on the error counter's tool-tip
     void dispatchframe(const ReceivedFrame& f);  // app/dispatchframe.cpp
     void clearrx();
 
@@ -253,10 +267,20 @@ class Tzr8f : public QWidget {
     void charttoggle();  // opens it, or closes it when it is shown
 
     // ---- Capture (app/capture.cpp) -----------------------------------------------------------
-    void capturestart();   // records from now into a new file beside the traces
-    void capturestop();    // closes the file whole
-    void capturetoggle();  // Ctrl+R
+    void capturestart();                     // records from now into a new file beside the traces
+    void capturestart(const QString& path);  // records from now into this file
+    void capturestop();                      // closes the file whole
+    void capturetoggle();                    // Ctrl+R
     bool capturing() const;
+
+    // ---- Replay (app/replay.cpp) -------------------------------------------------------------
+    // Every record of the capture, in order, as the receive path hands them on. Returns where
+    // the read stopped (code None: the capture was read whole); a file that cannot be opened
+    // raises its file error.
+    capture::ReadStop replay(const QString& path);
+    void opencapture(const QString& path);  // --open, Ctrl+O, a dropped file: port closed, played
+    void openclick();                       // Ctrl+O: the file dialog
+    std::uint64_t bytesLost() const;        // by the port's driver, or by the capture's
 
     // ---- Timing window (app/timing.cpp) ------------------------------------------------------
     void timingshow();    // opens the Timing window
@@ -275,6 +299,8 @@ class Tzr8f : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void buildButtonBar();
@@ -287,6 +313,8 @@ class Tzr8f : public QWidget {
     void buildSyncChart();
     void buildTiming();
     void buildCapture();
+    // Begins the capture's ring, its files named by `nameFor` (number from 1, moment it begins).
+    void capturestart(const std::function<QString(int, const QDateTime&)>& nameFor);
     std::uint64_t captureLostSince();
     void captureWrite(const std::function<void()>& write);
     void captureShown();

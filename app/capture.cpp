@@ -22,10 +22,15 @@ namespace {
 
 constexpr int FlushIntervalMs = 1000;
 
-// A ring's files carry their number too: two can begin within one second.
+// A ring's files carry the moment each began and their number: two can begin within one second.
+QString ringSuffix(const QDateTime& begins, int number) {
+    return begins.toString(QStringLiteral("'-'yyyyMMdd-HHmmss")) +
+           QStringLiteral("-%1").arg(number, 5, 10, QLatin1Char('0'));
+}
+
 QString captureName(const QDateTime& begins, int number, bool ring) {
-    QString name = begins.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss"));
-    if (ring) name += QStringLiteral("-%1").arg(number, 5, 10, QLatin1Char('0'));
+    const QString name = ring ? QStringLiteral("capture") + ringSuffix(begins, number)
+                              : begins.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss"));
     return QStringLiteral("temp") + QDir::separator() + name + QStringLiteral(".pcapng");
 }
 
@@ -52,7 +57,7 @@ bool Tzr8f::capturing() const {
 }
 
 std::uint64_t Tzr8f::captureLostSince() {
-    const std::uint64_t lost = serial->BytesLost();
+    const std::uint64_t lost = bytesLost();
     const std::uint64_t since = lost - std::min(lost, CaptureLostSeen);
     CaptureLostSeen = lost;
     return since;
@@ -73,19 +78,37 @@ void Tzr8f::captureWrite(const std::function<void()>& write) {
 
 void Tzr8f::capturestart() {
     if (capturing()) return;
-    const bool ring = CaptureRing.rotates();
     const QString appDir = AppDir;
-    auto nameFor = [appDir, ring](int number, const QDateTime& begins) {
-        const QString path = tracetext::inFolder(appDir, captureName(begins, number, ring));
+    const bool ring = CaptureRing.rotates();
+    capturestart([appDir, ring](int number, const QDateTime& begins) {
+        return tracetext::inFolder(appDir, captureName(begins, number, ring));
+    });
+}
+
+// A ring's files carry the moment each began and their number after the name the user gave.
+void Tzr8f::capturestart(const QString& path) {
+    const bool ring = CaptureRing.rotates();
+    capturestart([path, ring](int number, const QDateTime& begins) {
+        if (!ring) return path;
+        const QFileInfo named(path);
+        return named.dir().filePath(named.completeBaseName() + ringSuffix(begins, number) +
+                                    QLatin1Char('.') + named.suffix());
+    });
+}
+
+void Tzr8f::capturestart(const std::function<QString(int, const QDateTime&)>& nameFor) {
+    if (capturing()) return;
+    auto madeFor = [nameFor](int number, const QDateTime& begins) {
+        const QString path = nameFor(number, begins);
         QDir().mkpath(QFileInfo(path).path());
         return path;
     };
     Capture = std::make_unique<capture::Ring>(
-        nameFor,
+        madeFor,
         capture::Interface{portmap::devicePath(serial->ComNumber()),
                            QStringLiteral("Sony 9-pin bus, 38400 baud 8O1")},
         QStringLiteral(QUENLAR_VERSION), QStringLiteral("Linux"), CaptureRing, arrival::now());
-    CaptureLostSeen = serial->BytesLost();
+    CaptureLostSeen = bytesLost();
     CaptureLostStart = CaptureLostSeen;
     CaptureFlush->start();
     captureShown();
@@ -96,7 +119,7 @@ void Tzr8f::capturestop() {
     // Gone before the close, which may fail: a capture that cannot be finished is over too.
     const std::unique_ptr<capture::Ring> writer = std::move(Capture);
     captureShown();
-    const std::uint64_t lost = serial->BytesLost();
+    const std::uint64_t lost = bytesLost();
     writer->close(lost - std::min(lost, CaptureLostStart), arrival::now());
 }
 
@@ -108,15 +131,16 @@ void Tzr8f::capturetoggle() {
     }
 }
 
-// The caption says a capture is being recorded, and into which file.
+// The caption says which capture is shown instead of a port, and which one is being recorded.
 void Tzr8f::captureShown() {
+    QString caption = QLatin1String(startup::MainCaption);
+    if (NoPort && !ReplayPath.isEmpty())
+        caption = tr("%1 - %2").arg(caption, QFileInfo(ReplayPath).fileName());
     if (!capturing()) {
         CaptureFlush->stop();
-        setWindowTitle(QLatin1String(startup::MainCaption));
+        setWindowTitle(caption);
         return;
     }
     CapturePath = Capture->path();
-    setWindowTitle(
-        tr("%1 - recording %2")
-            .arg(QLatin1String(startup::MainCaption), QFileInfo(CapturePath).fileName()));
+    setWindowTitle(tr("%1 - recording %2").arg(caption, QFileInfo(CapturePath).fileName()));
 }

@@ -42,9 +42,12 @@ void Tzr8f::FormCreate(const QStringList& args, const QString& programPath) {
     Application* app = Application::instance();
     setFormHeight(*this, views::CompactHeight);
     Parsed.traceDue = false;
-    if (!args.isEmpty()) serial->setComNumber(startup::portNumberArgument(args.first()));
+    NoPort = startup::noPort(args);
+    ReplayPath = startup::openArgument(args);
+    if (!args.isEmpty() && !NoPort) serial->setComNumber(startup::portNumberArgument(args.first()));
     Button1->setText(startup::portCaption(serial->ComNumber()));
-    serial->setOpen(true);
+    if (!NoPort) serial->setOpen(true);
+    setAcceptDrops(true);
     MonMcn = 1;
     const QString programFolder = startup::programFolder(programPath, QDir::currentPath());
     const appfolders::Folders folders = foldersFor(programFolder);
@@ -55,9 +58,16 @@ void Tzr8f::FormCreate(const QStringList& args, const QString& programPath) {
     if (AppDir != programFolder) QDir().mkpath(AppDir);
     if (app) app->HelpFile = AppDir + QLatin1String(startup::HelpFileName);
     clear();
-    ModemWatch = serial->AddModemWatch();
-    serial->ArmModemWatch(ModemWatch, 0x20, true);
+    if (!NoPort) {
+        ModemWatch = serial->AddModemWatch();
+        serial->ArmModemWatch(ModemWatch, 0x20, true);
+    }
     if (app) app->HintDelay = 50;
+    if (!ReplayPath.isEmpty()) {
+        captureShown();
+        // Played once the window is up, so that a damaged capture's box has a window to show in.
+        QTimer::singleShot(0, this, edge::guarded([this] { opencapture(ReplayPath); }));
+    }
 }
 
 void Tzr8f::FormActivate() {
@@ -104,6 +114,9 @@ void Tzr8f::mykeydown(int key) {
                 clear();
                 timingreset();
                 break;
+            case Qt::Key_O:
+                openclick();
+                break;
             case Qt::Key_P:
                 editprotocol();
                 break;
@@ -133,8 +146,15 @@ void Tzr8f::DetailsClick() {
     }
 }
 
+// A port chosen here ends the capture's replay: the window goes live again.
 void Tzr8f::Button1Click() {
     portchange(0);
+    if (!NoPort) return;
+    NoPort = false;
+    ReplayPath.clear();
+    ModemWatch = serial->AddModemWatch();
+    serial->ArmModemWatch(ModemWatch, 0x20, true);
+    captureShown();
 }
 
 void Tzr8f::resizeEvent(QResizeEvent* event) {

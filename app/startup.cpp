@@ -17,6 +17,18 @@ std::uint16_t portNumberArgument(const QString& text) {
     return static_cast<std::uint16_t>(n);
 }
 
+bool noPort(const QStringList& args) {
+    return !args.isEmpty() && (args.first() == QLatin1String(OpenOption) ||
+                               args.first() == QLatin1String(NoPortOption));
+}
+
+QString openArgument(const QStringList& args) {
+    if (args.isEmpty() || args.first() != QLatin1String(OpenOption)) return {};
+    if (args.size() < 2 || args.at(1).isEmpty())
+        throw AppError(0, QStringLiteral("'%1' needs a capture file").arg(args.first()));
+    return args.at(1);
+}
+
 QString programFolder(const QString& programPath, const QString& currentDir) {
     const qsizetype slash = programPath.lastIndexOf(QLatin1Char('/'));
     if (slash < 0) return currentDir;

@@ -1,6 +1,7 @@
 #pragma once
 // What start-up derives from the command line and the program's path, without any window.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -9,6 +10,16 @@ namespace startup {
 inline constexpr char MainCaption[] = "Quenlar : Extended Protocol Analyser : Version 2.20";
 inline constexpr char ApplicationTitle[] = "Quenlar: Extended Protocol Analyser";
 inline constexpr char HelpFileName[] = "zr-8.hlp";
+
+// `--open FILE`: the capture FILE is played instead of a port. `--no-port`: no port at all.
+inline constexpr char OpenOption[] = "--open";
+inline constexpr char NoPortOption[] = "--no-port";
+
+// Whether the parameters start the window without a port.
+bool noPort(const QStringList& args);
+// The capture `--open FILE` names; empty without it. `--open` without a file raises the failure
+// shown at start-up.
+QString openArgument(const QStringList& args);
 
 // The port number given as the first command-line parameter, written in decimal. Anything else
 // (hex, a word, a number no port can have) raises the failure shown at start-up.

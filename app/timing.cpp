@@ -37,6 +37,8 @@ void Tzr8f::buildTiming() {
 // Bytes still in the port's buffer or in the ring have not reached the model: while the receive
 // path catches up after a hold-up, the line is seen only up to the oldest of them.
 Arrival Tzr8f::lineSeenUpTo() const {
+    // A capture is known up to its last record, however long ago that was.
+    if (NoPort) return ReplayEnd;
     Arrival upTo = arrival::now();
     const auto earlier = [&upTo](const Arrival& a) {
         if (a.monoUs < upTo.monoUs) upTo = a;

@@ -21,6 +21,8 @@ constexpr int GenMachine = 255;
 // The frame goes out now, or waits at the transmit gate for the end of the next decoded extended
 // tally while a master-position tally has stopped sending.
 void Tzr8f::sendcmd() {
+    // A capture being shown has no line to speak on.
+    if (NoPort) return;
     // Only the checksum is written into TxFrame; whatever lies past it stays as it was.
     const encode::Frame whole = encode::complete(TxFrame);
     const std::size_t last = whole.size - 1;

@@ -35,8 +35,9 @@ void Tzr8f::exttally() {
                 break;
         }
     }
-    // A frame held while sending was paused goes out right behind the synchroniser's tally.
-    Tx.release(*serial);
+    // A frame held while sending was paused goes out right behind the synchroniser's tally; a
+    // capture's tally has no line to send it on.
+    if (!NoPort) Tx.release(*serial);
 }
 
 // The record-enable command (row Cmd) and the bit-map tallies (Ready, Record), decode/trackmap.h.

@@ -23,7 +23,7 @@ void countDropped(Tzr8f& w, std::uint8_t byte) {
 // cannot be framed or traced; they are counted on the error counter's tool-tip, so that a gap in
 // the traffic is never silent.
 void showBytesLost(Tzr8f& w) {
-    const std::uint64_t lost = w.serial->BytesLost();
+    const std::uint64_t lost = w.bytesLost();
     if (lost == 0) return;
     const QString text = QStringLiteral("%1 bytes lost before they could be read").arg(lost);
     if (w.aciaerr->toolTip() != text) w.aciaerr->setToolTip(text);
@@ -37,12 +37,7 @@ void showBytesLost(Tzr8f& w) {
 // moment the component read it off the line, so a hold-up here changes no time.
 void Tzr8f::serialTriggerAvail(TComPort* /*CP*/, std::uint16_t Count) {
     const ring::State rx = Rx.state();
-    // Counted before it is traced, so that a failing trace file cannot lose the count.
-    const auto dropped = [this](std::uint8_t byte, const Arrival& at) {
-        countDropped(*this, byte);
-        for (const auto& tap : DroppedTaps) tap(byte, at);
-        traceByte(*this, byte);
-    };
+    const auto dropped = [this](std::uint8_t byte, const Arrival& at) { takedropped(byte, at); };
     const auto good = [this](const ReceivedFrame& f) { dispatchframe(f); };
     for (int i = 0; i < Count; ++i) {
         const TComPort::ReceivedByte b = serial->ReadStamped();
@@ -54,6 +49,17 @@ void Tzr8f::serialTriggerAvail(TComPort* /*CP*/, std::uint16_t Count) {
         ring::store(rx, b.value, b.at, good, dropped);
     }
     ring::cut(rx, good, dropped);
+    notelost();
+}
+
+// Counted before it is traced, so that a failing trace file cannot lose the count.
+void Tzr8f::takedropped(std::uint8_t byte, const Arrival& at) {
+    countDropped(*this, byte);
+    for (const auto& tap : DroppedTaps) tap(byte, at);
+    traceByte(*this, byte);
+}
+
+void Tzr8f::notelost() {
     showBytesLost(*this);
 }
 

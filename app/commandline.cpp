@@ -1,0 +1,83 @@
+#include "app/commandline.h"
+
+namespace commandline {
+
+namespace {
+
+Options wrong(const QString& message) {
+    Options o;
+    o.mode = Mode::Wrong;
+    o.message = message;
+    return o;
+}
+
+Options decode(const QStringList& args) {
+    Options o;
+    o.mode = Mode::Decode;
+    for (const QString& a : args.mid(1)) {
+        if (a == QLatin1String("--all")) {
+            o.output = Output::TraceAll;
+        } else if (a == QLatin1String("--timing")) {
+            o.output = Output::Timing;
+        } else if (a.startsWith(QLatin1String("--")) || !o.file.isEmpty()) {
+            return wrong(QStringLiteral("unexpected '%1' after --decode").arg(a));
+        } else {
+            o.file = a;
+        }
+    }
+    if (o.file.isEmpty()) return wrong(QStringLiteral("--decode needs a capture file"));
+    return o;
+}
+
+Options record(const QStringList& args) {
+    Options o;
+    o.mode = Mode::Capture;
+    if (args.size() < 2 || args.size() > 3 || args.at(1).isEmpty())
+        return wrong(QStringLiteral("--capture needs a file and at most a port number"));
+    o.file = args.at(1);
+    if (args.size() == 3) o.port = args.at(2);
+    return o;
+}
+
+}  // namespace
+
+Options parse(const QStringList& args) {
+    if (args.isEmpty()) return {};
+    const QString& first = args.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        Options o;
+        o.mode = Mode::Help;
+        return o;
+    }
+    if (first == QLatin1String("--decode")) return decode(args);
+    if (first == QLatin1String("--capture")) return record(args);
+    return {};
+}
+
+QString helpText() {
+    return QStringLiteral(
+        "Usage: quenlar [PORT]\n"
+        "       quenlar --open FILE\n"
+        "       quenlar --decode [--all | --timing] FILE\n"
+        "       quenlar --capture FILE [PORT]\n"
+        "Analyses the Sony 9-pin RS-422 bus on serial port PORT (a number, default 1;\n"
+        "0 asks for one).\n"
+        "\n"
+        "  --open FILE        show the capture FILE in the windows instead of a port; no port\n"
+        "                     is opened and nothing is sent (Ctrl+O opens one from the window)\n"
+        "  --no-port          start without a port\n"
+        "  --decode FILE      print the command trace of the capture FILE, with its times\n"
+        "    --all            print the trace-all lines instead\n"
+        "    --timing         print the Timing window's table of commands as CSV\n"
+        "  --capture FILE [PORT]\n"
+        "                     record the port into the capture FILE without a window, until\n"
+        "                     interrupted (Ctrl+C or SIGTERM); then print the frames and\n"
+        "                     dropped bytes kept\n"
+        "  --help             show this text\n"
+        "\n"
+        "--decode exits with 0 when the capture was read whole, 1 when it is damaged (what\n"
+        "was read before the damage is printed), 2 when it cannot be read at all.\n"
+        "Neither --decode nor --capture needs a display.\n");
+}
+
+}  // namespace commandline

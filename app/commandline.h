@@ -1,0 +1,28 @@
+#pragma once
+// The program's command line: the window on a port (the port number, as ever), a capture shown in
+// the window (--open), a capture decoded to standard output (--decode) or the port recorded into
+// a capture without a window (--capture). Read before any application object exists, since the
+// headless modes choose their platform first.
+#include <QString>
+#include <QStringList>
+
+namespace commandline {
+
+enum class Mode { Window, Help, Decode, Capture, Wrong };
+enum class Output { CommandTrace, TraceAll, Timing };
+
+struct Options {
+    Mode mode = Mode::Window;
+    Output output = Output::CommandTrace;
+    QString file;     // the capture of --decode and --capture
+    QString port;     // the port number of --capture, as given; empty: port 1
+    QString message;  // what is wrong with the command line
+};
+
+// `args` are the parameters after the program's name.
+Options parse(const QStringList& args);
+
+// The --help text.
+QString helpText();
+
+}  // namespace commandline

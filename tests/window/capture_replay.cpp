@@ -1,0 +1,324 @@
+// A capture played back into a fresh window without a port: every scenario of the golden corpus
+// that is line input alone runs live under Ctrl+R, and the capture opened in a window of its own
+// leaves the same panels, timing figures and traces (times included) as the live run did. A
+// damaged or foreign capture shows what came before the damage and one error box that says where
+// the read stopped.
+#include "tests/support/analysertest.h"
+#include "tests/support/paneldump.h"
+#include "tests/support/paramname.h"
+#include "tests/support/savedialog.h"
+#include "tests/support/wait.h"
+
+#include "app/startup.h"
+#include "capture/capturewriter.h"
+#include "link/StringGrid.h"
+#include "link/arrival.h"
+#include "timing/model.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+#include <QtEndian>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString DataFolder = QStringLiteral(QUENLAR_SOURCE_DIR "/tests/data/");
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Scenarios that are bytes and quiet times only: keys and clicks are not on the line, so a
+// capture cannot replay them.
+std::vector<std::string> lineOnlyScenarios() {
+    static const QRegularExpression action(QStringLiteral(R"(^\s*(key|monitor|click|show)\b)"),
+                                           QRegularExpression::MultilineOption);
+    std::vector<std::string> names;
+    const QDir data(DataFolder);
+    for (const QString& name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString input = data.filePath(name + QStringLiteral("/input.txt"));
+        if (!QFile::exists(input)) continue;
+        if (!QString::fromLatin1(readFile(input)).contains(action))
+            names.push_back(name.toStdString());
+    }
+    return names;
+}
+
+class CaptureReplay : public AnalyserTest {
+  protected:
+    void key(Qt::Key k) { QTest::keyClick(w.get(), k, Qt::ControlModifier); }
+
+    // The scenario's lines, on a clock of the line's own: a character time a byte, and the
+    // quiet times the scenario asks for.
+    void playLive(const QString& name) {
+        const Arrival start{arrival::now().monoUs,
+                            QDateTime(QDate(2026, 1, 15), QTime(12, 0)).toMSecsSinceEpoch() * 1000};
+        std::int64_t ns = 0;
+        const QString input = QString::fromLatin1(readFile(DataFolder + name + "/input.txt"));
+        for (const QString& text : input.split(QLatin1Char('\n'))) {
+            const QString l = text.section(QLatin1Char('#'), 0, 0).simplified();
+            if (l.isEmpty()) continue;
+            const QString word = l.section(QLatin1Char(' '), 0, 0);
+            int times = 1;
+            QString hex = l;
+            if (word == QLatin1String("wait")) {
+                ns += std::llround(l.section(QLatin1Char(' '), 1).toDouble() * 1e6);
+                continue;
+            }
+            if (word == QLatin1String("repeat")) {
+                times = l.section(QLatin1Char(' '), 1, 1).toInt();
+                hex = l.section(QLatin1Char(' '), 2);
+            }
+            const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+            for (int i = 0; i < times; ++i) {
+                ns += bytes.size() * arrival::CharacterNs;
+                feedAtAndWait(*w->serial, *line, bytes, start.earlierBy(-ns / 1000));
+            }
+        }
+    }
+
+    QString capturePath() const {
+        const QStringList found = QDir(dir.filePath(QStringLiteral("temp")))
+                                      .entryList({QStringLiteral("capture-*.pcapng")}, QDir::Files);
+        return found.isEmpty() ? QString() : dir.filePath(QStringLiteral("temp/") + found.first());
+    }
+
+    // The capture holds frames and bytes with their times, not the device's reads: pieces cut
+    // inside a frame are gone from it, so the resolution the Timing window judges from them is
+    // the one line of the panels a replay cannot give back.
+    QString panels() const {
+        static const QRegularExpression resolution(QStringLiteral("^timing resolution .*\\n"),
+                                                   QRegularExpression::MultilineOption);
+        QString all = paneldump::dump(*w) + paneldump::timing(*w->Timing);
+        return all.remove(resolution);
+    }
+    QByteArray trace(const char* file) const {
+        return readFile(w->AppDir + QStringLiteral("temp/") + QLatin1String(file));
+    }
+
+    // A window without a port, in a folder of its own, its trace switched on by `traceKey`, and
+    // the capture opened in it.
+    void replayInto(QTemporaryDir& folder, const QString& capture, Qt::Key traceKey) {
+        closeWindows();
+        w = std::make_unique<Tzr8f>(QStringList{QLatin1String(startup::NoPortOption)},
+                                    folder.path() + QStringLiteral("/quenlar"),
+                                    scriptedFactory(line));
+        key(traceKey);
+        w->opencapture(capture);
+    }
+};
+
+class ReplayScenario : public CaptureReplay, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ReplayScenario, ReplayedCaptureLeavesTheLivePanelsAndTraces) {
+    const QString name = QString::fromStdString(GetParam());
+    for (const Qt::Key traceKey : {Qt::Key_T, Qt::Key_A}) {
+        SCOPED_TRACE(traceKey == Qt::Key_T ? "command trace" : "trace-all");
+        closeWindows();
+        line = std::make_shared<ScriptedLine>();
+        QDir(dir.filePath(QStringLiteral("temp"))).removeRecursively();
+        open();
+        key(Qt::Key_R);
+        key(traceKey);
+        playLive(name);
+        key(Qt::Key_R);
+        const QString livePanels = panels();
+        const QByteArray liveTrace = trace(traceKey == Qt::Key_T ? "tracecmd.txt" : "traceall.txt");
+        const QString capture = capturePath();
+        ASSERT_FALSE(capture.isEmpty());
+
+        QTemporaryDir other;
+        replayInto(other, capture, traceKey);
+        EXPECT_EQ(panels().toStdString(), livePanels.toStdString());
+        EXPECT_EQ(trace(traceKey == Qt::Key_T ? "tracecmd.txt" : "traceall.txt").toStdString(),
+                  liveTrace.toStdString());
+        EXPECT_TRUE(w->windowTitle().endsWith(QFileInfo(capture).fileName()))
+            << w->windowTitle().toStdString();
+        EXPECT_FALSE(w->serial->Open());
+        EXPECT_TRUE(testsupport::errorBoxes().isEmpty())
+            << testsupport::errorBoxes().join('\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LineOnlyScenarios, ReplayScenario,
+                         ::testing::ValuesIn(lineOnlyScenarios()), paramname::ByValue());
+
+// ---- Damaged and foreign captures --------------------------------------------------------------
+
+constexpr std::int64_t NoonUs = 1'797'163'200'000'000;  // 2026-12-13 12:00 UTC
+
+ReceivedFrame frameOf(const char* hex, std::int64_t lastUs) {
+    const QByteArray b = QByteArray::fromHex(hex);
+    ReceivedFrame f;
+    f.length = static_cast<int>(b.size());
+    for (qsizetype i = 0; i < b.size(); ++i)
+        f.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b[i]);
+    f.last = {lastUs, lastUs};
+    f.first = f.last.earlierBy(capture::even::spanUs(b.size()));
+    f.longestGapUs = capture::even::longestGapUs(b.size());
+    return f;
+}
+
+// A whole capture of three Play commands 100 ms apart.
+QByteArray threePlays() {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    capture::Writer writer(buffer);
+    writer.writeHeader({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("test")},
+                       QStringLiteral("2.20"));
+    for (int i = 0; i < 3; ++i) writer.writeFrame(frameOf("200121", NoonUs + i * 100'000), 0);
+    writer.close(0, Arrival{NoonUs + 300'000, NoonUs + 300'000});
+    return buffer.data();
+}
+
+std::uint32_t word(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<std::uint32_t>(b.constData() + at);
+}
+// Where the n-th block (0 the section header) starts.
+qsizetype blockAt(const QByteArray& b, int n) {
+    qsizetype at = 0;
+    for (int i = 0; i < n; ++i) at += word(b, at + 4);
+    return at;
+}
+
+struct Damage {
+    std::string name;
+    std::function<QByteArray(QByteArray)> make;
+    int playsShown;
+    QString box;  // the error box's text after the file's name
+};
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class DamagedCapture : public CaptureReplay, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedCapture, ShowsWhatCameBeforeTheDamageAndOneBoxSayingWhere) {
+    const Damage& d = GetParam();
+    const QString path = dir.filePath(QStringLiteral("damaged.pcapng"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(d.make(threePlays()));
+    }
+    closeWindows();
+    // As `quenlar --open FILE` starts: the capture plays once the event loop runs.
+    w = std::make_unique<Tzr8f>(QStringList{QStringLiteral("--open"), path},
+                                dir.path() + QStringLiteral("/quenlar"), scriptedFactory(line));
+    ASSERT_TRUE(waitFor([] { return !testsupport::errorBoxes().isEmpty(); }));
+    QTest::qWait(0);
+    EXPECT_EQ(testsupport::errorBoxes().join(QLatin1Char('\n')).toStdString(),
+              (QStringLiteral("damaged.pcapng: ") + d.box).toStdString());
+    const QString dump = paneldump::timing(*w->Timing);
+    const QRegularExpression play(QStringLiteral(R"(^timing command Play \|(\d+)\|)"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = play.match(dump);
+    EXPECT_EQ(m.hasMatch() ? m.captured(1).toInt() : 0, d.playsShown) << dump.toStdString();
+    EXPECT_FALSE(w->serial->Open());
+}
+
+const std::vector<Damage> damages{
+    {"CutInsideTheSecondPlay", [](QByteArray b) { return b.left(blockAt(b, 3) + 20); }, 1,
+     QStringLiteral("Capture cut short at byte %1 (block 3)")},
+    {"SecondPlaysBlockLengthWrong",
+     [](QByteArray b) {
+         qToLittleEndian<std::uint32_t>(7, b.data() + blockAt(b, 3) + 4);
+         return b;
+     },
+     1, QStringLiteral("Damaged block length at byte %1 (block 3)")},
+    {"ForeignLinkType",
+     [](QByteArray b) {
+         qToLittleEndian<std::uint16_t>(1, b.data() + blockAt(b, 1) + 8);
+         return b;
+     },
+     0, QStringLiteral("Link type 1 is not a 9-pin capture at byte %1 (block 2)")},
+    {"EmptyFile", [](const QByteArray&) { return QByteArray(); }, 0,
+     QStringLiteral("Empty capture file at byte 0 (block 0)")},
+};
+
+// The offsets in the texts are those of the damaged block in the whole capture.
+std::vector<Damage> damagesWithOffsets() {
+    const QByteArray whole = threePlays();
+    std::vector<Damage> out = damages;
+    for (Damage& d : out) {
+        if (d.box.contains(QStringLiteral("%1")))
+            d.box = d.box.arg(blockAt(whole, d.name == "ForeignLinkType" ? 2 : 3));
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedCapture, ::testing::ValuesIn(damagesWithOffsets()),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             return info.param.name;
+                         });
+
+// ---- Opening from a live window ----------------------------------------------------------------
+
+class OpenFromLiveWindow : public CaptureReplay {
+  protected:
+    // A live window with a Play of its own already counted, and a capture of three Plays.
+    QString liveWindowAndCapture() {
+        feedAtAndWait(*w->serial, *line, QByteArray::fromHex("200121"),
+                      Arrival{arrival::now().monoUs, NoonUs - 1'000'000});
+        const QString path = dir.filePath(QStringLiteral("three plays.pcapng"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(threePlays());
+        return path;
+    }
+    int playsCounted() const {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral(R"(^timing command Play \|(\d+)\|)"),
+                               QRegularExpression::MultilineOption)
+                .match(paneldump::timing(*w->Timing));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    void expectTheCaptureAlone(const QString& path) {
+        EXPECT_FALSE(w->serial->Open());
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - three plays.pcapng")))
+            << w->windowTitle().toStdString();
+        EXPECT_EQ(playsCounted(), 3) << "the live Play is forgotten, the capture's three shown";
+        EXPECT_EQ(w->grid1->cell(0, 1), QStringLiteral("3"));
+        EXPECT_TRUE(testsupport::errorBoxes().isEmpty())
+            << testsupport::errorBoxes().join('\n').toStdString();
+        EXPECT_FALSE(path.isEmpty());
+    }
+};
+
+TEST_F(OpenFromLiveWindow, CtrlOClosesThePortAndShowsTheChosenCaptureAlone) {
+    const QString path = liveWindowAndCapture();
+    ASSERT_EQ(playsCounted(), 1);
+    testsupport::answerSaveDialog(path);  // any file dialog: the name typed, then Return
+    key(Qt::Key_O);
+    expectTheCaptureAlone(path);
+}
+
+TEST_F(OpenFromLiveWindow, AFileDroppedOnTheWindowIsShownAlone) {
+    const QString path = liveWindowAndCapture();
+    ASSERT_EQ(playsCounted(), 1);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    // As a desktop's drag ends over the window: it enters, moves, and is let go.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &move);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &drop);
+    expectTheCaptureAlone(path);
+}
+
+}  // namespace
