@@ -58,7 +58,7 @@ measure() {
   "$build/quenlar-sim" --load 100 --seed 1 --hold --duration $((seconds + settle + 30)) \
     --stats "$work/stats.txt" > "$work/sim.out" 2>&1 &
   sim=$!
-  for _ in $(seq 100); do grep -q '^QUENLAR_COM1=' "$work/sim.out" && break; sleep 0.1; done
+  for _ in $(seq 100); do grep -qs '^QUENLAR_COM1=' "$work/sim.out" && break; sleep 0.1; done
   local port
   port=$(grep '^QUENLAR_COM1=' "$work/sim.out") || { echo "cpu.sh: the simulator did not start" >&2; exit 1; }
   (cd "$work" && DISPLAY=$display QUENLAR_OPEN=true exec env "$port" ./quenlar 1 > analyser.log 2>&1) &
