@@ -3,9 +3,10 @@
 // the decoders the panels, and the window repaints. Measured twice:
 //  - DataEvent: the component's data event raised on the user-interface thread with the bytes in
 //    its buffer, as TDispThread raises it: the work the line has to wait for;
-//  - ThroughThreads: the bytes arrive on a (scripted) line and come through the component's
-//    reading and dispatching threads, each event waiting until its handler has returned, so the
-//    hand-over between the threads is in the figure too;
+//  - ThroughThreads: the bytes arrive on a (scripted) line in the same pieces and come through
+//    the component's reading and dispatching threads, so the hand-over between the threads is in
+//    the figure too; pieces that come faster than the component raises data events (one each
+//    20 ms while bytes flow) share one, as on a busy line;
 //  - PileOfATwoSecondHoldUp: what a user-interface thread held up for two seconds finds, about
 //    7,000 bytes in one data event: how long the window stays busy with it.
 #include "app/Zr8a.h"
@@ -51,15 +52,17 @@ void run(benchmark::State& state, const QList<QByteArray>& frames, bool traceAll
     std::int64_t handled = 0;
     const double uiCpuStart = threadCpuSeconds();
     for (auto _ : state) {
-        for (const QByteArray& e : events) {
-            if (path == Path::DataEvent) {
+        if (path == Path::ThroughThreads) {
+            if (!rig.deliver(events)) {
+                state.SkipWithError("an event was not handled");
+                return;
+            }
+        } else {
+            for (const QByteArray& e : events) {
                 ComPortProbe::raiseDataEvent(*rig.window->serial, e);
                 // What the event loop does between two events of the line: the posted work the
                 // handler left, and the repaint when it is due.
                 QCoreApplication::processEvents();
-            } else if (!rig.deliver(e)) {
-                state.SkipWithError("an event was not handled");
-                return;
             }
         }
         QCoreApplication::processEvents();  // the repaint the updates asked for

@@ -1,6 +1,7 @@
 #include "bench/rig.h"
 
 #include "app/Application.h"
+#include "link/arrival.h"
 #include "serial/TComPort.h"
 
 #include <QCoreApplication>
@@ -16,10 +17,12 @@ Rig::Rig() {
     window->show();
 }
 
-bool Rig::deliver(const QByteArray& bytes) {
-    const std::uint64_t target =
-        window->serial->stats().received + static_cast<std::uint64_t>(bytes.size());
-    line->feed(bytes);
+bool Rig::deliver(const QList<QByteArray>& pieces) {
+    std::uint64_t target = window->serial->stats().received;
+    for (const QByteArray& bytes : pieces) {
+        target += static_cast<std::uint64_t>(bytes.size());
+        line->feedAt(bytes, arrival::now());
+    }
     for (long spins = 0; spins < 1'000'000; ++spins) {
         const TComPort::Stats s = window->serial->stats();
         if (s.received >= target && s.handled == s.received) return true;

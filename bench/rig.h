@@ -3,6 +3,7 @@
 #include "app/Zr8a.h"
 #include "tests/support/ScriptedDevice.h"
 
+#include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -18,9 +19,11 @@ struct Rig {
     std::unique_ptr<Tzr8f> window;
 
     Rig();
-    // Hands one event's bytes to the line and runs the event loop until the data handler has
-    // taken all of them; the hand-over from the component's threads is part of what is measured.
-    bool deliver(const QByteArray& bytes);
+    // Hands pieces of bytes to the line, each read on its own as a device hands them on, and
+    // runs the event loop until the data handler has taken all of them; the hand-over from the
+    // component's threads is part of what is measured. Pieces that come faster than the
+    // component raises data events share one.
+    bool deliver(const QList<QByteArray>& pieces);
 };
 
 // Runs the chosen benchmarks inside the real application object (offscreen unless a platform is

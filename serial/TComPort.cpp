@@ -169,6 +169,15 @@ void TComPort::WriteBytes(const QByteArray& bytes) {
         }
     }
     d->txCv.notify_all();
+    // A port that sends has its arrivals announced at once; bytes held back for the pacer go
+    // now.
+    bool held = false;
+    {
+        const std::lock_guard lock(d->handoffMutex);
+        d->pacer.sent(EventPacer::Clock::now());
+        held = d->bytesWaiting;
+    }
+    if (held) d->toDispatcher.notify_one();
 }
 
 bool TComPort::DsrOn() {

@@ -10,12 +10,17 @@
 //    into ReceiveBuffer, stamping each piece with the moment the read returned
 //    (SerialDevice::lastReadTime), then tells TDispThread without waiting for it: while
 //    TDispThread waits for a handler on the user-interface thread the reading goes on, so a held-up
-//    window changes no byte's time. Any other event it hands to TDispThread as a batch and waits
-//    until that has been taken in.
+//    window changes no byte's time. It wakes TDispThread only for the first bytes since TDispThread
+//    last took them, and only when TDispThread would not look anyway (a handler runs, or the pacer
+//    holds the next data event back). Any other event it hands to TDispThread as a batch at once
+//    and waits until that has been taken in.
 //  - TDispThread re-reads the modem lines, takes the line errors, checks the watches and raises
-//    the events. It wakes on a batch or after 50 ms of quiet. The stamps travel with the bytes,
-//    so the time a handler reads (ReadStamped) is when the byte came, not when the
-//    user-interface thread got to it.
+//    the events. It wakes on a batch, when bytes are due to be announced, or after 50 ms of quiet.
+//    Data events are paced (EventPacer.h): while bytes flow, the next one goes 20 ms after the
+//    handler of the one before returned and announces all that came meanwhile; after a quiet
+//    spell, and while the port sends, bytes are announced at once. The stamps travel with the
+//    bytes, so the time a handler reads (ReadStamped) is when the byte came, not when the
+//    user-interface thread got to it, however long the pacer held them.
 //  - TOutThread hands the bytes of TransmitRing to the device, one run at a time.
 //  - OnTriggerAvail and OnTriggerModemStatus are raised on the user-interface thread, one at a
 //    time: TDispThread posts the event and waits (at most 3000 ms) until the handler returns,
@@ -24,7 +29,9 @@
 //  - The receive lock guards ReceiveBuffer and its counters (TComThread fills, ReadByte and
 //    DiscardInput consume). The transmit lock guards TransmitRing (WriteBytes, TOutThread). The
 //    status lock guards the watches, ModemStatusByte, the line error state, the line settings
-//    applied to the device and the record of a vanished device. No thread holds two of them.
+//    applied to the device and the record of a vanished device. The hand-over lock guards what
+//    the threads hand each other (the batch, the outstanding event, the pacer). No thread holds
+//    two of them.
 //  - Closing stops the threads and, while waiting for them, runs any event still outstanding on
 //    the user-interface thread, so a close never waits on the thread that has to run the handler.
 #include "link/arrival.h"

@@ -91,6 +91,12 @@ void TComPort::Impl::endDataHandler(std::uint64_t ofSession, std::uint64_t annou
     const DataHandler done = handler;
     handler = {};
     ++dataEvents;
+    {
+        // Timed here, where the handler returns and the window's repaint follows, rather than
+        // when the dispatching thread gets to run again.
+        const std::lock_guard lock(handoffMutex);
+        pacer.answered(EventPacer::Clock::now());
+    }
     // The port was closed (and perhaps opened again) from inside the handler: its bytes went
     // with that open.
     if (ofSession != session) return;

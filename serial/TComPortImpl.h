@@ -2,6 +2,7 @@
 // The inside of TComPort, shared by its files: the public operations (TComPort.cpp), opening and
 // closing (TComPortOpen.cpp), the three threads (TComPortThreads.cpp) and the delivery of events
 // to the user-interface thread (TComPortDelivery.cpp). The locks are described in TComPort.h.
+#include "serial/EventPacer.h"
 #include "serial/ModemWatches.h"
 #include "serial/ReceiveBuffer.h"
 #include "serial/SerialDevice.h"
@@ -79,6 +80,8 @@ struct TComPort::Impl {
                                            // was posted
     unsigned batch = 0;                    // line events TComThread has seen
     bool batchPending = false;             // TDispThread has not finished with `batch` yet
+    bool bytesWaiting = false;             // bytes came that TDispThread has not announced yet
+    EventPacer pacer;                      // when TDispThread may raise the next data event
     std::function<void()> outstanding;     // a posted event whose handler has not started
     // The event that carries `outstanding` to the user-interface thread is made on that thread
     // ahead of need, so the dispatching thread only hands its pointer to Qt: an event object
@@ -133,9 +136,12 @@ struct TComPort::Impl {
     void transmitLoop(std::stop_token stop);
     void serviceDevice(unsigned events);
     void countLostBytes();
-    void takeBytes();
+    std::size_t takeBytes();  // returns how many bytes it took
     void checkWatches(std::stop_token stop);
     void checkData(std::stop_token stop);
+    // Waits until a batch comes, bytes are due to be announced or the line has been quiet for a
+    // while; takes the batch's events and whether a data event may be raised. False on a stop.
+    bool awaitPass(const std::stop_token& stop, unsigned& events, bool& dataDue);
 
     // TComPortReplug.cpp
     void checkGone(std::stop_token stop);

@@ -97,6 +97,8 @@ void TComPort::Impl::startThreads() {
         const std::lock_guard lock(handoffMutex);
         batch = 0;
         batchPending = false;
+        bytesWaiting = false;
+        pacer = {};
         outstanding = nullptr;
         inFlight = 0;
         prepareHandover();

@@ -75,9 +75,10 @@ void TComPort::Impl::readLoop(std::stop_token stop) {
         ++readerWakeups;
         // Read here, as the bytes come: their times are then the moments they came even while
         // the dispatching side waits for a handler on the user-interface thread.
+        std::size_t took = 0;
         if ((events & lineevent::RxChar) != 0 && (events & lineevent::Hangup) == 0) {
             try {
-                takeBytes();
+                took = takeBytes();
             } catch (const AppError& e) {
                 markLost(e);
                 continue;
@@ -85,30 +86,55 @@ void TComPort::Impl::readLoop(std::stop_token stop) {
         }
         const unsigned others = events & ~lineevent::RxChar;
         std::unique_lock lock(handoffMutex);
+        // Only the first bytes since the dispatching side last looked wake it, and only when it
+        // would not look anyway: while a handler runs it looks when that returns, and until the
+        // pacer lets the next data event go it sleeps until then.
+        const bool news =
+            took > 0 && !bytesWaiting && inFlight == 0 && pacer.due(EventPacer::Clock::now());
+        if (took > 0) bytesWaiting = true;
+        if (others == 0) {
+            lock.unlock();
+            if (news) toDispatcher.notify_one();
+            continue;
+        }
         batch |= others;
         batchPending = true;
         lock.unlock();
         toDispatcher.notify_one();
         // Bytes are taken in; any other event stays up until the dispatching side has seen to it.
-        if (others == 0) continue;
         lock.lock();
         toReader.wait(lock, [this, &stop] { return !batchPending || stop.stop_requested(); });
     }
 }
 
+bool TComPort::Impl::awaitPass(const std::stop_token& stop, unsigned& events, bool& dataDue) {
+    using Clock = EventPacer::Clock;
+    std::unique_lock lock(handoffMutex);
+    const Clock::time_point quietEnd = Clock::now() + kQuietPass;
+    for (;;) {
+        if (stop.stop_requested()) return false;
+        if (batchPending) break;
+        const Clock::time_point now = Clock::now();
+        if (now >= quietEnd) break;
+        // Woken at the due time whether or not bytes came yet: the reading thread does not wake
+        // this one for bytes that come before it.
+        const Clock::time_point due = pacer.dueAt(now);
+        if (bytesWaiting && due == now) break;
+        toDispatcher.wait_until(lock, due > now ? std::min(quietEnd, due) : quietEnd);
+    }
+    events = batchPending ? batch : 0;
+    batch = 0;
+    dataDue = pacer.due(Clock::now());
+    if (dataDue) bytesWaiting = false;
+    return true;
+}
+
 void TComPort::Impl::dispatchLoop(std::stop_token stop) {
     const RunningMark mark(handoffMutex, toCloser, runningThreads);
     const std::stop_callback wake(stop, [this] { wakeForStop(); });
-    while (!stop.stop_requested()) {
-        unsigned events = 0;
-        {
-            std::unique_lock lock(handoffMutex);
-            toDispatcher.wait_for(lock, kQuietPass,
-                                  [this, &stop] { return batchPending || stop.stop_requested(); });
-            if (stop.stop_requested()) return;
-            events = batchPending ? batch : 0;
-            batch = 0;
-        }
+    unsigned events = 0;
+    bool dataDue = false;
+    while (awaitPass(stop, events, dataDue)) {
         ++passes;
         if (!deviceLost) serviceDevice(events);
         {
@@ -117,7 +143,8 @@ void TComPort::Impl::dispatchLoop(std::stop_token stop) {
         }
         toReader.notify_one();
         checkWatches(stop);
-        checkData(stop);
+        // Bytes not yet due wait for a later pass; awaitPass wakes for them in time.
+        if (dataDue) checkData(stop);
         checkGone(stop);
     }
 }
@@ -147,24 +174,31 @@ void TComPort::Impl::countLostBytes() {
     deviceLostSeen = sinceOpen;
 }
 
-void TComPort::Impl::takeBytes() {
+std::size_t TComPort::Impl::takeBytes() {
     std::array<std::uint8_t, 1024> chunk{};
+    std::size_t took = 0;
     for (;;) {
         std::size_t room = 0;
         {
             const std::lock_guard lock(rxMutex);
             room = rx.freeSpace();
         }
-        if (room == 0) return;  // the rest waits in the system's queue
-        const std::size_t n =
-            dev->readAvailable(std::span(chunk).first(std::min(room, chunk.size())));
-        if (n == 0) return;
+        if (room == 0) return took;  // the rest waits in the system's queue
+        const std::size_t want = std::min(room, chunk.size());
+        const std::size_t n = dev->readAvailable(std::span(chunk).first(want));
+        if (n == 0) return took;
         // Stamped here, where the bytes arrive, so that a held-up user-interface thread changes
         // no time.
         const Arrival readAt = dev->lastReadTime();
-        const std::lock_guard lock(rxMutex);
-        rx.append(std::span(chunk).first(n), readAt);
-        received += n;
+        {
+            const std::lock_guard lock(rxMutex);
+            rx.append(std::span(chunk).first(n), readAt);
+            received += n;
+        }
+        took += n;
+        // A short read took all there was: the next bytes are the next wait's, which saves a read
+        // that would only find none.
+        if (n < want) return took;
     }
 }
 
