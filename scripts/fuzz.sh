@@ -5,9 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 scripts/deps.sh
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUENLAR_FUZZ=ON -DQUENLAR_BENCH=OFF -DBUILD_TESTING=OFF
-cmake --build build-fuzz -j"$(nproc)"
+  -DQUENLAR_FUZZ=ON -DQUENLAR_BENCH=OFF -DBUILD_TESTING=OFF -DQUENLAR_WERROR=ON "${launcher[@]}"
+# Only the fuzz targets (fuzz/fuzz_<name>.cpp): the programs, documents and manual pages of a
+# fuzzer-instrumented tree are never used.
+targets=()
+for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export QT_QPA_PLATFORM=offscreen

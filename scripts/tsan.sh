@@ -4,14 +4,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-suites=(unit_serial_conformance unit_serial_component_test unit_serial_modemwatch window_receive_pile)
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLAR_BENCH=OFF \
+# The programs that hold those suites, and the suites: the back-end conformance suite, the
+# component over the scripted line, the modem watches, and the window's receive pile.
+programs=(unit_serial window_link)
+suites='SerialBackEnd/*:ScriptedPort.*:*ModemStatusUpdate.*:ModemWatch.*:ReceivePile.*:*PileSize.*:*EventSplits.*'
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLAR_BENCH=OFF -DQUENLAR_WERROR=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
-cmake --build build-tsan -j"$(nproc)" --target "${suites[@]}"
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" "${launcher[@]}"
+cmake --build build-tsan -j"$(nproc)" --target "${programs[@]}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export QT_QPA_PLATFORM=offscreen QUENLAR_OPEN=true
-for suite in "${suites[@]}"; do
-  echo "== $suite under ThreadSanitizer"
-  build-tsan/tests/"$suite"
+for program in "${programs[@]}"; do
+  echo "== $program under ThreadSanitizer"
+  build-tsan/tests/"$program" --gtest_filter="$suites"
 done
