@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include <optional>
+
 namespace commandline {
 
 namespace {
@@ -39,9 +41,8 @@ Options record(const QStringList& args) {
     return o;
 }
 
-}  // namespace
-
-Options parse(const QStringList& args) {
+// Everything but the ring.
+Options parseRest(const QStringList& args) {
     if (args.isEmpty()) return {};
     const QString& first = args.first();
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
@@ -54,12 +55,41 @@ Options parse(const QStringList& args) {
     return {};
 }
 
+}  // namespace
+
+QStringList withoutRing(const QStringList& args) {
+    QStringList rest;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--ring")) {
+            ++i;  // its limits
+        } else {
+            rest << args.at(i);
+        }
+    }
+    return rest;
+}
+
+Options parse(const QStringList& all) {
+    capture::RingLimits ring;
+    const qsizetype at = all.indexOf(QLatin1String("--ring"));
+    if (at >= 0) {
+        const std::optional<capture::RingLimits> limits =
+            at + 1 < all.size() ? capture::parseRingLimits(all.at(at + 1)) : std::nullopt;
+        if (!limits)
+            return wrong(QStringLiteral("--ring needs limits such as duration:3600,files:24"));
+        ring = *limits;
+    }
+    Options o = parseRest(withoutRing(all));
+    o.ring = ring;
+    return o;
+}
+
 QString helpText() {
     return QStringLiteral(
-        "Usage: quenlar [PORT]\n"
+        "Usage: quenlar [PORT] [--ring LIMITS]\n"
         "       quenlar --open FILE\n"
         "       quenlar --decode [--all | --timing] FILE\n"
-        "       quenlar --capture FILE [PORT]\n"
+        "       quenlar --capture FILE [PORT] [--ring LIMITS]\n"
         "Analyses the Sony 9-pin RS-422 bus on serial port PORT (a number, default 1;\n"
         "0 asks for one).\n"
         "\n"
@@ -73,6 +103,11 @@ QString helpText() {
         "                     record the port into the capture FILE without a window, until\n"
         "                     interrupted (Ctrl+C or SIGTERM); then print the frames and\n"
         "                     dropped bytes kept\n"
+        "  --ring filesize:KB,duration:SECONDS,files:N\n"
+        "                     record captures (Ctrl+R or --capture) as a ring of files, as\n"
+        "                     dumpcap's -b: the next file once one reaches KB kilobytes or\n"
+        "                     covers SECONDS, keeping only the newest N files; each file is\n"
+        "                     named by the moment it began and its number\n"
         "  --help             show this text\n"
         "\n"
         "--decode exits with 0 when the capture was read whole, 1 when it is damaged (what\n"

@@ -1,8 +1,11 @@
 #pragma once
 // The program's command line: the window on a port (the port number, as ever), a capture shown in
 // the window (--open), a capture decoded to standard output (--decode) or the port recorded into
-// a capture without a window (--capture). Read before any application object exists, since the
+// a capture without a window (--capture), and for every capture recorded, a ring of files
+// (--ring). Read before any application object exists, since the
 // headless modes choose their platform first.
+#include "capture/ringlimits.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,13 +17,17 @@ enum class Output { CommandTrace, TraceAll, Timing };
 struct Options {
     Mode mode = Mode::Window;
     Output output = Output::CommandTrace;
-    QString file;     // the capture of --decode and --capture
-    QString port;     // the port number of --capture, as given; empty: port 1
-    QString message;  // what is wrong with the command line
+    QString file;              // the capture of --decode and --capture
+    QString port;              // the port number of --capture, as given; empty: port 1
+    QString message;           // what is wrong with the command line
+    capture::RingLimits ring;  // for every capture recorded; none: one file however long
 };
 
 // `args` are the parameters after the program's name.
 Options parse(const QStringList& args);
+
+// The parameters without --ring and its limits, as the main window reads them.
+QStringList withoutRing(const QStringList& args);
 
 // The --help text.
 QString helpText();

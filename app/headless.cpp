@@ -2,6 +2,7 @@
 
 #include "app/Zr8a.h"
 #include "app/startup.h"
+#include "capture/ring.h"
 #include "serial/FailureEdge.h"
 #include "timing/model.h"
 #include "timing/texts.h"
@@ -135,9 +136,11 @@ int record(const commandline::Options& options) {
     w.FrameTaps.emplace_back(
         [&](const ReceivedFrame&, const decode::DecodedFrame&) { frames += w.capturing(); });
     w.DroppedTaps.emplace_back([&](std::uint8_t, const Arrival&) { dropped += w.capturing(); });
+    w.CaptureRing = options.ring;
     if (!edge::atEdge([&] { w.capturestart(QFileInfo(options.file).absoluteFilePath()); }))
         return 2;
     int status = 0;
+    QString lastFile = options.file;  // a ring's newest file
     QSocketNotifier wake(pipe[0], QSocketNotifier::Read);
     edge::connect(&wake, &QSocketNotifier::activated, &wake, [&] {
         char byte = 0;
@@ -145,6 +148,7 @@ int record(const commandline::Options& options) {
         }
         // Not capturing any more: a write failed earlier and ended the capture.
         const bool whole = w.capturing();
+        if (whole) lastFile = w.Capture->path();
         // Quit first: a close that fails ends the run all the same.
         QCoreApplication::quit();
         if (!whole || !edge::atEdge([&] { w.capturestop(); })) status = 2;
@@ -152,8 +156,7 @@ int record(const commandline::Options& options) {
     QCoreApplication::exec();
     w.serial->setOpen(false);
     QTextStream(stdout) << frames << " frames, " << dropped << " dropped bytes, "
-                        << QFileInfo(options.file).size() << " bytes in " << options.file
-                        << Qt::endl;
+                        << QFileInfo(lastFile).size() << " bytes in " << lastFile << Qt::endl;
     return status;
 }
 

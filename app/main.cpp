@@ -60,8 +60,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quenlar.analyser"));
     QStringList parameters = QCoreApplication::arguments();
     if (!parameters.isEmpty()) parameters.removeFirst();  // the program's own name
+    parameters = commandline::withoutRing(parameters);
 
     Tzr8f zr8f(parameters, QCoreApplication::applicationFilePath());
+    zr8f.CaptureRing = options.ring;
     app.Title = QLatin1String(startup::ApplicationTitle);
     TControl Control(zr8f);
     Tdefinekey definekey(zr8f, Control);

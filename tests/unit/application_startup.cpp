@@ -1,9 +1,12 @@
 // What start-up makes of the command line and of the program's path.
+#include "app/commandline.h"
 #include "app/startup.h"
 #include "serial/AppError.h"
 #include "tests/support/paramname.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,110 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PortButton, ShowsComAndThePortNumber) {
     EXPECT_EQ(startup::portCaption(1), QStringLiteral("Com1"));
     EXPECT_EQ(startup::portCaption(12), QStringLiteral("Com12"));
+}
+
+// What each command line asks for; the ring of files goes with any mode and leaves the rest as
+// the main window reads it.
+TEST(CommandLine, EachFormGivesItsModeFileAndRing) {
+    using commandline::Mode;
+    using commandline::Output;
+    using L = capture::RingLimits;
+    struct Row {
+        QStringList args;
+        Mode mode;
+        Output output;
+        QString file;
+        QString port;
+        L ring;
+        QStringList windowReads;
+    };
+    const QString f = QStringLiteral("night.pcapng");
+    const std::vector<Row> rows{
+        {{}, Mode::Window, Output::CommandTrace, {}, {}, {}, {}},
+        {{"3"}, Mode::Window, Output::CommandTrace, {}, {}, {}, {"3"}},
+        {{"3", "--ring", "duration:3600,files:24"},
+         Mode::Window,
+         Output::CommandTrace,
+         {},
+         {},
+         L{0, 3600, 24},
+         {"3"}},
+        {{"--open", f}, Mode::Window, Output::CommandTrace, {}, {}, {}, {"--open", f}},
+        {{"--decode", f}, Mode::Decode, Output::CommandTrace, f, {}, {}, {"--decode", f}},
+        {{"--decode", "--all", f},
+         Mode::Decode,
+         Output::TraceAll,
+         f,
+         {},
+         {},
+         {"--decode", "--all", f}},
+        {{"--decode", f, "--timing"},
+         Mode::Decode,
+         Output::Timing,
+         f,
+         {},
+         {},
+         {"--decode", f, "--timing"}},
+        {{"--capture", f, "2", "--ring", "filesize:10000"},
+         Mode::Capture,
+         Output::CommandTrace,
+         f,
+         "2",
+         L{10'000'000, 0, 0},
+         {"--capture", f, "2"}},
+        {{"--ring", "files:3,duration:60", "--capture", f},
+         Mode::Capture,
+         Output::CommandTrace,
+         f,
+         {},
+         L{0, 60, 3},
+         {"--capture", f}},
+        {{"--help"}, Mode::Help, Output::CommandTrace, {}, {}, {}, {"--help"}},
+        {{"--decode"}, Mode::Wrong, Output::CommandTrace, {}, {}, {}, {"--decode"}},
+        {{"--capture"}, Mode::Wrong, Output::CommandTrace, {}, {}, {}, {"--capture"}},
+        {{"--capture", f, "2", "3"},
+         Mode::Wrong,
+         Output::CommandTrace,
+         {},
+         {},
+         {},
+         {"--capture", f, "2", "3"}},
+        {{"--decode", f, "--loud"},
+         Mode::Wrong,
+         Output::CommandTrace,
+         {},
+         {},
+         {},
+         {"--decode", f, "--loud"}},
+        {{"--capture", f, "--ring"},
+         Mode::Wrong,
+         Output::CommandTrace,
+         {},
+         {},
+         {},
+         {"--capture", f}},
+        {{"--capture", f, "--ring", "files:3"},
+         Mode::Wrong,
+         Output::CommandTrace,
+         {},
+         {},
+         {},
+         {"--capture", f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.join(QLatin1Char(' ')).toStdString());
+        const commandline::Options o = commandline::parse(row.args);
+        EXPECT_EQ(o.mode, row.mode);
+        EXPECT_EQ(commandline::withoutRing(row.args), row.windowReads);
+        if (o.mode == Mode::Wrong) {
+            EXPECT_FALSE(o.message.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(o.output, row.output);
+        EXPECT_EQ(o.file, row.file);
+        EXPECT_EQ(o.port, row.port);
+        EXPECT_EQ(o.ring, row.ring);
+    }
 }
 
 }  // namespace
