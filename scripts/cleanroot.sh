@@ -46,15 +46,7 @@ fail() {
   echo "cleanroot.sh: $*" >&2
   exit 1
 }
-wait_until() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. scripts/waituntil.sh  # the folder is the tree's top by now
 bind() {
   mkdir -p "$2"
   mount --bind "$1" "$2"

@@ -48,16 +48,7 @@ fail() {
   echo "package.sh: $*" >&2
   exit 1
 }
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_until() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. scripts/waituntil.sh  # the folder is the tree's top by now
 
 # The purge at the end must not take away an installation that was here before.
 if dpkg-query -W -f='${Status}' quenlar 2>/dev/null | grep -q 'install ok installed'; then
