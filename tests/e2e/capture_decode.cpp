@@ -17,6 +17,15 @@ using namespace e2e;
 const QStringList NoisyFullLoad{"--load",       "100",    "--garbage", "0.03",
                                 "--bit-errors", "0.0005", "--hold"};
 
+QStringList linesOf(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QString& l : lines) {
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    }
+    return lines;
+}
+
 class CaptureDecode : public WholeProgram {
   protected:
     QString captureOf(const Analyser& a) const {
@@ -87,27 +96,29 @@ class CaptureDecode : public WholeProgram {
         bus.program->signal(SIGCONT);
         return live;
     }
-};
 
-QStringList linesOf(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QString& l : lines) {
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    // The capture decoded with `options`: read whole, at least `atLeast` lines, and the live trace
+    // from its first line (the live run may go on a little past the capture). Empty on failure.
+    QStringList decodedFromTheLiveStart(const Live& live, QStringList options, qsizetype atLeast) {
+        options << live.capture;
+        const Run decoded = decode(options);
+        EXPECT_EQ(decoded.exitCode, 0) << decoded.err.toStdString();
+        const QStringList lines = linesOf(decoded.out);
+        if (lines.size() < atLeast || live.trace.size() < lines.size()) {
+            ADD_FAILURE() << lines.size() << " lines decoded, " << live.trace.size() << " live";
+            return {};
+        }
+        EXPECT_TRUE(live.trace.mid(0, lines.size()) == lines)
+            << "the capture ends inside the live trace, from its first line";
+        return lines;
     }
-    return lines;
-}
+};
 
 TEST_F(CaptureDecode, DecodedTraceAllIsTheLiveTraceAllAndTsharkReadsTheSameBytes) {
     const Live live = recordLive(QStringLiteral("ctrl+a"), 71, 1500);
     ASSERT_FALSE(live.capture.isEmpty());
-    const Run decoded = decode({QStringLiteral("--all"), live.capture});
-    EXPECT_EQ(decoded.exitCode, 0) << decoded.err.toStdString();
-    const QStringList lines = linesOf(decoded.out);
+    const QStringList lines = decodedFromTheLiveStart(live, {QStringLiteral("--all")}, 1200);
     ASSERT_GE(lines.size(), 1200);
-    ASSERT_GE(live.trace.size(), lines.size());
-    EXPECT_TRUE(live.trace.mid(0, lines.size()) == lines)
-        << "the capture ends inside the live trace-all, from its first line";
     EXPECT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^[0-9A-F]{2}$"))).isEmpty())
         << "the noise left dropped bytes";
 
@@ -129,13 +140,8 @@ TEST_F(CaptureDecode, DecodedTraceAllIsTheLiveTraceAllAndTsharkReadsTheSameBytes
 TEST_F(CaptureDecode, DecodedCommandTraceIsTheLiveCommandTraceTimesIncluded) {
     const Live live = recordLive(QStringLiteral("ctrl+t"), 72, 1500);
     ASSERT_FALSE(live.capture.isEmpty());
-    const Run decoded = decode({live.capture});
-    EXPECT_EQ(decoded.exitCode, 0) << decoded.err.toStdString();
-    const QStringList lines = linesOf(decoded.out);
+    const QStringList lines = decodedFromTheLiveStart(live, {}, 10);
     ASSERT_GE(lines.size(), 10);
-    ASSERT_GE(live.trace.size(), lines.size());
-    EXPECT_TRUE(live.trace.mid(0, lines.size()) == lines)
-        << "the capture ends inside the live command trace, from its first line";
 
     // A capture cut short: what came before the cut, a message, and a failing exit.
     QFile whole(live.capture);
