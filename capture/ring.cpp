@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <limits>
 
 namespace capture {
 
