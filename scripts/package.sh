@@ -51,7 +51,9 @@ fail() {
 . scripts/waituntil.sh  # the folder is the tree's top by now
 
 # The purge at the end must not take away an installation that was here before.
-if dpkg-query -W -f='${Status}' quenlar 2>/dev/null | grep -q 'install ok installed'; then
+# grep -q reads from a here-string, never a pipe: under pipefail a writer cut off by its early
+# exit would fail the check at random.
+if grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' quenlar 2>/dev/null)"; then
   fail "quenlar is installed already; remove it first (apt-get purge quenlar)"
 fi
 
@@ -109,14 +111,14 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
 done
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$root/usr/share/doc/quenlar/copyright" || fail "the copyright file is not machine-readable"
-zcat "$root/usr/share/doc/quenlar/changelog.gz" | head -1 | grep -q "^quenlar ($version)" ||
+grep -q "^quenlar ($version)" <<<"$(zcat "$root/usr/share/doc/quenlar/changelog.gz" | sed -n 1p)" ||
   fail "the changelog's first entry is not $version"
 # Lintian's errors fail the check; its warnings are read in the log.
 lintian --info --display-info "$deb" | tee "$work/lintian.txt" || true
 ! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors"
 for program in quenlar quenlar-sim; do
-  ! readelf -d "$root/usr/bin/$program" | grep -qE 'RPATH|RUNPATH' || fail "$program has a run path"
-  file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  ! grep -qE 'RPATH|RUNPATH' <<<"$(readelf -d "$root/usr/bin/$program")" || fail "$program has a run path"
+  grep -q ', stripped' <<<"$(file "$root/usr/bin/$program")" || fail "$program is not stripped"
 done
 
 echo "== install with its Depends alone in a clean root"
@@ -128,7 +130,7 @@ dpkg-query -W -f='${Package}\n' | sort >"$work/before"
 installed=1
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb"
 [ -x /usr/bin/quenlar ] || fail "/usr/bin/quenlar is missing after the install"
-/usr/bin/quenlar-sim --help | grep -q 'QUENLAR_COM1' || fail "the installed quenlar-sim --help"
+grep -q 'QUENLAR_COM1' <<<"$(/usr/bin/quenlar-sim --help)" || fail "the installed quenlar-sim --help"
 man -w quenlar quenlar-sim >/dev/null || fail "man cannot find the manual pages"
 
 echo "== the installed analyser as a normal user"

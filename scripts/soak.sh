@@ -244,7 +244,7 @@ if [ "$capture" != 0 ]; then
   # tshark reads it whole and quietly; its packets are the trace-all's last lines, frames and
   # dropped bytes alike.
   if tshark -r "$capture_file" -T fields -e frame.len > "$work/capture-lengths.txt" 2> "$work/tshark.err" &&
-    ! grep -v '^Running as user "root"' "$work/tshark.err" | grep -q .; then
+    [ -z "$(grep -v '^Running as user "root"' "$work/tshark.err")" ]; then
     packets=$(wc -l < "$work/capture-lengths.txt")
     packet_bytes=$(awk '{s += $1} END {print s + 0}' "$work/capture-lengths.txt")
     trace_bytes=$(sed 's/\r$//; s/ $//' "$trace" | tail -n "$packets" | awk '{s += length($0) / 3 + 1/3} END {printf "%.0f", s}')
