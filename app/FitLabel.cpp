@@ -22,10 +22,9 @@ const FitLabel::Fit& FitLabel::fit() const {
     if (fitted.room == width && fitted.text == text() && fitted.font == font()) return fitted;
     fitted = {text(), font(), width, font().pixelSize(), 1};
     const int nominal = fitted.pixels;
-    // A point-sized font or a label with no room has nothing to fit into.
-    if (nominal <= 0 || width <= 0 || QFontMetricsF(font()).horizontalAdvance(text()) <= width) {
-        return fitted;
-    }
+    // A point-sized font or a label with no room has nothing to fit into. Measured as it will be
+    // drawn: a text that fits is then laid out once, not once to measure and again to draw.
+    if (nominal <= 0 || width <= 0 || cellTextWidth(text(), font()) <= width) return fitted;
     QFont smaller = font();
     for (int pixels = nominal - 1; pixels >= MinPixels; --pixels) {
         smaller.setPixelSize(pixels);

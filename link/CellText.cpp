@@ -80,3 +80,8 @@ void drawCellText(QPainter& painter, QRect rect, const QString& text, Qt::Alignm
     painter.drawStaticText(at, laidOut);
     painter.restore();
 }
+
+qreal cellTextWidth(const QString& text, const QFont& font) {
+    if (text.isEmpty()) return 0;
+    return laidOutTexts().get(text, font).size().width();
+}

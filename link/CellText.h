@@ -5,6 +5,7 @@
 #include <QRect>
 #include <Qt>
 
+class QFont;
 class QPainter;
 class QString;
 
@@ -13,3 +14,7 @@ class QString;
 // an ellipsis). User-interface thread only.
 void drawCellText(QPainter& painter, QRect rect, const QString& text,
                   Qt::Alignment horizontal = Qt::AlignLeft);
+
+// The width drawCellText gives `text` in `font`, from the same laid-out text, so that measuring a
+// text before drawing it lays it out only once. User-interface thread only.
+qreal cellTextWidth(const QString& text, const QFont& font);
