@@ -323,6 +323,10 @@ class Tzr8f : public QWidget {
     // The screen is brought up to date at most once per RepaintIntervalMs, however fast frames
     // arrive, so a saturated line costs the user-interface thread its decoding and little else.
     static constexpr int RepaintIntervalMs = 20;
+    // The serial component's data events come one interval apart, give or take how long each
+    // handler took: a repaint asked for that little early goes at once rather than waking the
+    // thread again a few milliseconds later.
+    static constexpr int RepaintEarlyMs = 4;
     QElapsedTimer lastRepaint_;
     QTimer* repaintTimer_ = nullptr;
 };

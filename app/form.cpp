@@ -175,7 +175,7 @@ bool Tzr8f::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) edge::atEdge([this] { FormActivate(); });
     if (event->type() == QEvent::UpdateRequest) {
         // Updates asked for since the last repaint wait for the timer, which asks again.
-        if (lastRepaint_.isValid() && lastRepaint_.elapsed() < RepaintIntervalMs) {
+        if (lastRepaint_.isValid() && lastRepaint_.elapsed() < RepaintIntervalMs - RepaintEarlyMs) {
             if (!repaintTimer_->isActive()) {
                 repaintTimer_->start(RepaintIntervalMs - static_cast<int>(lastRepaint_.elapsed()));
             }

@@ -17,14 +17,15 @@
 //  - TDispThread re-reads the modem lines, takes the line errors, checks the watches and raises
 //    the events. It wakes on a batch, when bytes are due to be announced, or after 50 ms of quiet.
 //    Data events are paced (EventPacer.h): while bytes flow, the next one goes 20 ms after the
-//    handler of the one before returned and announces all that came meanwhile; after a quiet
-//    spell, and while the port sends, bytes are announced at once. The stamps travel with the
-//    bytes, so the time a handler reads (ReadStamped) is when the byte came, not when the
-//    user-interface thread got to it, however long the pacer held them.
+//    one before was raised, never before its handler returned, and announces all that came
+//    meanwhile; after a quiet spell, and while the port sends, bytes are announced at once. The
+//    stamps travel with the bytes, so the time a handler reads (ReadStamped) is when the byte
+//    came, not when the user-interface thread got to it, however long the pacer held them.
 //  - TOutThread hands the bytes of TransmitRing to the device, one run at a time.
 //  - OnTriggerAvail and OnTriggerModemStatus are raised on the user-interface thread, one at a
 //    time: TDispThread posts the event and waits (at most 3000 ms) until the handler returns,
-//    and never posts another while one is outstanding. A handler that throws still counts as
+//    and never posts another while one is outstanding. Within the pacer's spacing the return
+//    wakes it only when a batch waits; after that, at once. A handler that throws still counts as
 //    returned; the failure goes on to the application object.
 //  - The receive lock guards ReceiveBuffer and its counters (TComThread fills, ReadByte and
 //    DiscardInput consume). The transmit lock guards TransmitRing (WriteBytes, TOutThread). The

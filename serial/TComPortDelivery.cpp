@@ -48,8 +48,17 @@ void TComPort::Impl::deliver(std::function<void()> call, std::stop_token stop) {
     // Qt owns a posted event and deletes it once delivered.
     QCoreApplication::postEvent(&handoverTarget, handover.release());
     lock.lock();
+    // Until the pacer would let the next data event go, the handler's return does not wake this
+    // thread (most handlers return well within the spacing): one wake-up per event, not two. A
+    // batch the reading thread waits on is taken as soon as the handler has returned.
+    const EventPacer::Clock::time_point quietUntil = pacer.dueAt(EventPacer::Clock::now());
+    toDispatcher.wait_until(lock, quietUntil, [this, id, &stop] {
+        return (inFlight != id && batchPending) || stop.stop_requested();
+    });
+    awaitingAnswer = true;
     toDispatcher.wait_for(lock, kHandlerWait,
                           [this, id, &stop] { return inFlight != id || stop.stop_requested(); });
+    awaitingAnswer = false;
 }
 
 void TComPort::Impl::runOutstanding() {
@@ -70,6 +79,7 @@ void TComPort::Impl::finishEvent(std::uint64_t id) {
         const std::lock_guard lock(handoffMutex);
         if (inFlight != id) return;
         inFlight = 0;
+        if (!awaitingAnswer && !batchPending) return;
     }
     toDispatcher.notify_one();
 }
@@ -91,12 +101,6 @@ void TComPort::Impl::endDataHandler(std::uint64_t ofSession, std::uint64_t annou
     const DataHandler done = handler;
     handler = {};
     ++dataEvents;
-    {
-        // Timed here, where the handler returns and the window's repaint follows, rather than
-        // when the dispatching thread gets to run again.
-        const std::lock_guard lock(handoffMutex);
-        pacer.answered(EventPacer::Clock::now());
-    }
     // The port was closed (and perhaps opened again) from inside the handler: its bytes went
     // with that open.
     if (ofSession != session) return;

@@ -76,6 +76,7 @@ struct TComPort::Impl {
     std::mutex handoffMutex;
     std::condition_variable toReader;      // TComThread: its batch was handled
     std::condition_variable toDispatcher;  // TDispThread: a batch came, or the handler returned
+                                           // while it waited for that (awaitingAnswer)
     std::condition_variable toCloser;      // open and close: a thread started or ended, an event
                                            // was posted
     unsigned batch = 0;                    // line events TComThread has seen
@@ -88,7 +89,8 @@ struct TComPort::Impl {
     // written by one thread and read by another through Qt's queue, whose lock ThreadSanitizer
     // cannot see, would look like a race.
     std::unique_ptr<QEvent> nextHandover;
-    std::uint64_t inFlight = 0;  // id of the event whose handler has not returned, or 0
+    std::uint64_t inFlight = 0;   // id of the event whose handler has not returned, or 0
+    bool awaitingAnswer = false;  // TDispThread waits to be woken by that handler's return
     std::uint64_t nextEventId = 1;
     int runningThreads = 0;
 

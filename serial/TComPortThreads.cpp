@@ -229,6 +229,10 @@ void TComPort::Impl::checkData(std::stop_token stop) {
         announcedNow = announced;
         count = static_cast<std::uint16_t>(rx.unread());
     }
+    {
+        const std::lock_guard lock(handoffMutex);
+        pacer.raised(EventPacer::Clock::now());
+    }
     deliver(dataEvent(count, announcedNow), stop);
 }
 

@@ -144,32 +144,32 @@ TEST(TransmitRing, HandsOutRunsUpToItsEndAndThenFromItsStart) {
     EXPECT_TRUE(tx.empty());
 }
 
-// While bytes flow a data event goes the spacing after the last handler returned; at once after
-// a quiet spell, before any handler has run, and while the port sends (up to a second after).
-TEST(EventPacer, ADataEventWaitsTheSpacingAfterTheLastAnswerUnlessThePortSends) {
+// While bytes flow a data event goes the spacing after the last one was raised; at once after a
+// quiet spell, before any has been raised, and while the port sends (up to a second after).
+TEST(EventPacer, ADataEventWaitsTheSpacingAfterTheLastOneUnlessThePortSends) {
     struct Row {
         const char* what;
-        std::optional<int> answeredMs;
+        std::optional<int> raisedMs;
         std::optional<int> sentMs;
         int nowMs;
         int dueMs;
     };
     const std::array rows{
-        Row{"no handler has run yet", std::nullopt, std::nullopt, 0, 0},
-        Row{"just after an answer", 100, std::nullopt, 101, 120},
+        Row{"none raised yet", std::nullopt, std::nullopt, 0, 0},
+        Row{"just after one was raised", 100, std::nullopt, 101, 120},
         Row{"a millisecond before the spacing", 100, std::nullopt, 119, 120},
         Row{"at the spacing", 100, std::nullopt, 120, 120},
         Row{"after a quiet spell", 100, std::nullopt, 500, 500},
         Row{"while the port sends", 100, 90, 101, 101},
         Row{"a send 999 ms ago", 1200, 202, 1201, 1201},
         Row{"a send a second ago", 1200, 201, 1201, 1220},
-        Row{"a send before the answer long ago", 5000, 100, 5001, 5020},
+        Row{"a send long before the last event", 5000, 100, 5001, 5020},
     };
     using Clock = EventPacer::Clock;
     const auto at = [](int ms) { return Clock::time_point{} + std::chrono::milliseconds(ms); };
     for (const Row& row : rows) {
         EventPacer pacer;
-        if (row.answeredMs) pacer.answered(at(*row.answeredMs));
+        if (row.raisedMs) pacer.raised(at(*row.raisedMs));
         if (row.sentMs) pacer.sent(at(*row.sentMs));
         EXPECT_EQ(pacer.dueAt(at(row.nowMs)), at(row.dueMs)) << row.what;
         EXPECT_EQ(pacer.due(at(row.nowMs)), row.dueMs == row.nowMs) << row.what;
