@@ -8,7 +8,8 @@
 # with the Sync Chart open, details-chart both. The analysers default to build/quenlar; several
 # are measured one after the other, ROUNDS times (default 1) in turn, so that old and new binaries
 # share the machine's mood. The simulator is $BUILD/quenlar-sim (BUILD default build).
-# SETTLE (default 5) seconds pass between the line's start and the measurement.
+# SETTLE (default 5) seconds pass between the line's start and the measurement. With PERF=FILE
+# the measured span is also recorded with perf record -g into FILE (the last analyser's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -86,7 +87,11 @@ measure() {
   sleep "$settle"
   local c0 s0 x0 t0 c1 s1 x1 t1
   c0=$(cpu_ticks "$analyser"); x0=$(cpu_ticks "$xvfb"); s0=$(steal); t0=$EPOCHREALTIME
-  sleep "$seconds"
+  if [ -n "${PERF:-}" ]; then
+    perf record -q -F 499 --call-graph ${PERFCG:-fp} -p "$analyser" -o "$PERF" -- sleep "$seconds" 2>/dev/null
+  else
+    sleep "$seconds"
+  fi
   c1=$(cpu_ticks "$analyser"); x1=$(cpu_ticks "$xvfb"); s1=$(steal); t1=$EPOCHREALTIME
   kill -0 "$sim" 2>/dev/null || { echo "cpu.sh: the simulator ended before the measurement did" >&2; exit 1; }
   awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v s="$((s1 - s0))" -v t="$(awk "BEGIN {print $t1 - $t0}")" \
