@@ -152,7 +152,8 @@ void Tzr8f::Button1Click() {
     if (!NoPort) return;
     NoPort = false;
     ReplayPath.clear();
-    ModemWatch = serial->AddModemWatch();
+    // The port's watches outlive its closing: a window that was live before the replay has one.
+    if (ModemWatch == 0) ModemWatch = serial->AddModemWatch();
     serial->ArmModemWatch(ModemWatch, 0x20, true);
     captureShown();
 }

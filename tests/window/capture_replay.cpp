@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
@@ -303,6 +304,28 @@ TEST_F(OpenFromLiveWindow, CtrlOClosesThePortAndShowsTheChosenCaptureAlone) {
     testsupport::answerSaveDialog(path);  // any file dialog: the name typed, then Return
     key(Qt::Key_O);
     expectTheCaptureAlone(path);
+}
+
+// The port button ends the replay: the port opens again with the one DSR watch the window had,
+// so a change of DSR is one event, not one for every replay since.
+TEST_F(OpenFromLiveWindow, ThePortButtonGoesLiveAgainWithTheWindowsOneDsrWatch) {
+    const QString path = liveWindowAndCapture();
+    for (int replays = 0; replays < 2; ++replays) {
+        testsupport::answerSaveDialog(path);
+        key(Qt::Key_O);
+        ASSERT_FALSE(w->serial->Open());
+        w->serial->setPortChooser([] { return std::uint16_t{1}; });
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        ASSERT_TRUE(w->serial->Open());
+    }
+    EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("pcapng")))
+        << w->windowTitle().toStdString();
+    const std::uint64_t before = w->serial->stats().modemEvents;
+    line->setModemLines(0x20);
+    ASSERT_TRUE(waitFor([&] { return w->serial->stats().modemEvents > before; }));
+    ASSERT_TRUE(waitForDispatchPasses(*w->serial));
+    EXPECT_EQ(w->serial->stats().modemEvents, before + 1);
+    EXPECT_TRUE(w->serial->ModemWatchArmed(w->ModemWatch));
 }
 
 TEST_F(OpenFromLiveWindow, AFileDroppedOnTheWindowIsShownAlone) {
