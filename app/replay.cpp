@@ -65,7 +65,7 @@ capture::ReadStop Tzr8f::replay(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const int code = file.exists() ? ioerr::AccessDenied : ioerr::FileNotFound;
-        throw AppError(code, ioerr::text(code));
+        throw AppError(code, QStringLiteral("%1: %2").arg(path, ioerr::text(code)));
     }
     capture::Reader reader(file);
     // One record is held back until the next shows whether the device's piece ended with it.

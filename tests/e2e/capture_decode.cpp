@@ -157,6 +157,14 @@ TEST_F(CaptureDecode, DecodedCommandTraceIsTheLiveCommandTraceTimesIncluded) {
         << damaged.err.toStdString();
     const QStringList before = linesOf(damaged.out);
     EXPECT_TRUE(lines.mid(0, before.size()) == before);
+
+    // One that is not there: nothing printed, the file named, and the exit of an unreadable one.
+    const QString missing = path(QStringLiteral("missing.pcapng"));
+    const Run none = decode({missing});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_TRUE(none.err.contains(QStringLiteral("quenlar: %1: File not found").arg(missing)))
+        << none.err.toStdString();
 }
 
 // Recording without a window or a display: Ctrl+C closes the file whole, and the counts printed
