@@ -59,8 +59,13 @@ fi
 
 echo "== build and package"
 scripts/deps.sh
+# Debian's hardening flags, as dpkg-buildpackage would give them: fortified functions, stack
+# protection, a read-only relocation table bound at start.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-  -DQUENLAR_BENCH=OFF -DQUENLAR_SANITIZE=OFF -DQUENLAR_FUZZ=OFF
+  -DQUENLAR_BENCH=OFF -DQUENLAR_SANITIZE=OFF -DQUENLAR_FUZZ=OFF \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/quenlar_*.deb
 (cd "$build" && cpack -G DEB)
