@@ -13,4 +13,6 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DQUENLAR_WERROR=ON "${launcher[@]}"
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# One test more than there are cores: most of the run is whole-program tests waiting on the
+# simulator's line, one at a time (tests/CMakeLists.txt), beside which the short tests take turns.
+ctest --test-dir "$build" --output-on-failure -j"$(($(nproc) + 1))"
