@@ -149,7 +149,8 @@ TEST_F(CaptureDecode, DecodedCommandTraceIsTheLiveCommandTraceTimesIncluded) {
     const QString cutPath = path(QStringLiteral("cut.pcapng"));
     QFile cut(cutPath);
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(whole.read(whole.size() / 2));
+    // An odd length: every block's length is a multiple of four, so the cut is never between two.
+    cut.write(whole.read((whole.size() / 2) | 1));
     cut.close();
     const Run damaged = decode({cutPath});
     EXPECT_EQ(damaged.exitCode, 1);

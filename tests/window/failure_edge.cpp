@@ -81,7 +81,10 @@ TEST_P(FailingSend, ShowsOneBoxEachTimeAndTheProgramGoesOn) {
         << "two failures in a row both reach the user";
     rig.w.serial->setOpen(true);
     GetParam().send(rig);
-    EXPECT_EQ(rig.sentBefore().right(GetParam().sent.size()), GetParam().sent);
+    // The first bytes on the line since the set-up's (the failed sends put none there). Not
+    // told by a marker request: the key's request is the marker's own, and a marker could be
+    // taken for the key's bytes before its own arrived.
+    EXPECT_EQ(rig.take(static_cast<int>(GetParam().sent.size())), GetParam().sent);
     EXPECT_EQ(testsupport::errorBoxes().size(), 2);
 }
 
