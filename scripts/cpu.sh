@@ -9,7 +9,8 @@
 # are measured one after the other, ROUNDS times (default 1) in turn, so that old and new binaries
 # share the machine's mood. The simulator is $BUILD/quenlar-sim (BUILD default build).
 # SETTLE (default 5) seconds pass between the line's start and the measurement. With PERF=FILE
-# the measured span is also recorded with perf record -g into FILE (the last analyser's).
+# the measured span is also recorded with perf record into FILE (the last analyser's), with frame
+# pointers for its call graphs, or PERFCG=dwarf,16384 for Qt's code, which has none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
