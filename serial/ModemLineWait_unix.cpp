@@ -1,4 +1,5 @@
 #include "serial/ModemLineWait_unix.h"
+#include "serial/ThreadName.h"
 
 #include <pthread.h>
 #include <sys/ioctl.h>
@@ -47,6 +48,7 @@ ModemLineWait::~ModemLineWait() {
 }
 
 void ModemLineWait::run(std::stop_token stop) {
+    nameThisThread("ModemLineWait");
     constexpr int lines = TIOCM_CTS | TIOCM_DSR | TIOCM_RNG | TIOCM_CD;
     while (!stop.stop_requested()) {
         if (::ioctl(deviceFd_, TIOCMIWAIT, lines) == 0) {

@@ -3,6 +3,7 @@
 // events, TOutThread (transmitLoop) puts queued bytes on the line.
 #include "serial/ComErrors.h"
 #include "serial/TComPortImpl.h"
+#include "serial/ThreadName.h"
 
 #include <array>
 #include <cerrno>
@@ -50,6 +51,7 @@ void TComPort::Impl::wakeForStop() {
 }
 
 void TComPort::Impl::readLoop(std::stop_token stop) {
+    nameThisThread("TComThread");
     const RunningMark mark(handoffMutex, toCloser, runningThreads);
     const std::stop_callback wake(stop, [this] { wakeForStop(); });
     while (!stop.stop_requested()) {
@@ -130,6 +132,7 @@ bool TComPort::Impl::awaitPass(const std::stop_token& stop, unsigned& events, bo
 }
 
 void TComPort::Impl::dispatchLoop(std::stop_token stop) {
+    nameThisThread("TDispThread");
     const RunningMark mark(handoffMutex, toCloser, runningThreads);
     const std::stop_callback wake(stop, [this] { wakeForStop(); });
     unsigned events = 0;
@@ -237,6 +240,7 @@ void TComPort::Impl::checkData(std::stop_token stop) {
 }
 
 void TComPort::Impl::transmitLoop(std::stop_token stop) {
+    nameThisThread("TOutThread");
     const RunningMark mark(handoffMutex, toCloser, runningThreads);
     std::vector<std::uint8_t> run;
     run.reserve(outSize);
