@@ -6,9 +6,9 @@
 #   scripts/cpu.sh [seconds] [status|details|chart|details-chart|hidden] [analyser ...]
 # status is the compact view, details the view with the raw-traffic grids, chart the compact view
 # with the Sync Chart open, details-chart both; hidden is the compact view unmapped, so that
-# nothing is painted: what the program costs before any painting. The analysers default to build/quenlar; several
-# are measured one after the other, ROUNDS times (default 1) in turn, so that old and new binaries
-# share the machine's mood. The simulator is $BUILD/quenlar-sim (BUILD default build).
+# nothing is painted: what the program costs before any painting. The analysers default to
+# build/quenlar; several are measured one after the other, ROUNDS times (default 1) in turn, so
+# that old and new binaries share the machine's mood. The simulator is $BUILD/quenlar-sim (BUILD default build).
 # SETTLE (default 5) seconds pass between the line's start and the measurement. With PERF=FILE
 # the measured span is also recorded with perf record into FILE (the last analyser's), with frame
 # pointers for its call graphs, or PERFCG=dwarf,16384 for Qt's code, which has none.
@@ -97,7 +97,7 @@ measure() {
   if [ "$view" = hidden ]; then DISPLAY=$display xdotool windowunmap --sync "$window"; fi
   kill -USR1 "$sim"
   sleep "$settle"
-  local c0 s0 x0 t0 c1 s1 x1 t1
+  local c0 s0 x0 t0 c1 s1 x1 t1 elapsed
   thread_ticks "$analyser" > "$work/threads0"
   c0=$(cpu_ticks "$analyser"); x0=$(cpu_ticks "$xvfb"); s0=$(steal); t0=$EPOCHREALTIME
   if [ -n "${PERF:-}" ]; then
@@ -107,15 +107,16 @@ measure() {
   fi
   c1=$(cpu_ticks "$analyser"); x1=$(cpu_ticks "$xvfb"); s1=$(steal); t1=$EPOCHREALTIME
   thread_ticks "$analyser" > "$work/threads1"
+  elapsed=$(awk "BEGIN {print $t1 - $t0}")
   kill -0 "$sim" 2>/dev/null || { echo "cpu.sh: the simulator ended before the measurement did" >&2; exit 1; }
-  awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v s="$((s1 - s0))" -v t="$(awk "BEGIN {print $t1 - $t0}")" \
+  awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v s="$((s1 - s0))" -v t="$elapsed" \
     -v k="$ticks" -v p="$program" -v v="$view" \
     'BEGIN { printf "%-32s %-13s analyser %5.2f %% of one core   Xvfb %5.2f %%   steal %5.2f %%   (%.1f s)\n",
              p, v, 100 * c / k / t, 100 * x / k / t, 100 * s / k / t, t }'
   # Each thread that ran: its share of one core and its wake-ups a second. The main thread is the
   # user-interface thread.
   join "$work/threads0" "$work/threads1" |
-    awk -v k="$ticks" -v t="$(awk "BEGIN {print $t1 - $t0}")" -v main="$analyser" '
+    awk -v k="$ticks" -v t="$elapsed" -v main="$analyser" '
       $5 - $2 > 0 || $6 - $3 > 0 {
         name = $1 == main ? "user interface" : $4
         line = line sprintf("%s%s %.2f %%, %.0f/s", line == "" ? "" : "; ", name, 100 * ($5 - $2) / k / t, ($6 - $3) / t)
