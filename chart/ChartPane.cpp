@@ -45,8 +45,9 @@ ChartPane::ChartPane(Value value, QWidget* parent)
       value_(value),
       columns_(makeColumns(value == Value::SyncError ? syncErrorOf : offsetOf,
                            std::make_index_sequence<SeriesCount>{})) {
-    auto* c = new QChart();
-    setChart(c);  // the view owns the chart, the chart its series, axes and marker layer
+    // The view comes with a chart of its own, which it owns, as the chart owns its series, axes
+    // and marker layer. A chart set in its place would leave that one behind, never deleted.
+    QChart* const c = chart();
     c->setAnimationOptions(QChart::NoAnimation);
     c->setTitle(value == Value::SyncError ? tr("Sync error (frames)") : tr("Offset (frames)"));
     c->legend()->setAlignment(Qt::AlignRight);

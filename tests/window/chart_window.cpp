@@ -20,7 +20,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <set>
+
+// Qt's table of object hooks, as object inspectors use it: a function called for every QObject
+// made and for every QObject destroyed.
+extern quintptr qtHookData[];
 
 namespace {
 
@@ -154,6 +159,36 @@ TEST_F(SyncChart, SaveCsvWritesEverySampleThatCameOverTheLine) {
     EXPECT_EQ(byMachine.value(QStringLiteral("Gen")), (QStringList{"0,0,1,1"}));
     EXPECT_EQ(byMachine.size(), 3);
     EXPECT_TRUE(testsupport::errorBoxes().empty());
+}
+
+// Every object a chart pane makes, its chart's among them, goes when the pane goes: a pane opened
+// and closed many times in a session must not leave anything behind.
+std::atomic<int> liveObjects = 0;
+void objectMade(QObject*) {
+    ++liveObjects;
+}
+void objectGone(QObject*) {
+    --liveObjects;
+}
+
+TEST(ChartPaneObjects, EveryObjectAPaneMakesGoesWithIt) {
+    enum Hook : std::size_t { HookCount = 1, AddQObject = 3, RemoveQObject = 4 };
+    ASSERT_GT(qtHookData[HookCount], RemoveQObject) << "this Qt has no object hooks";
+    const auto showAndClose = [] {
+        chart::ChartPane pane(chart::ChartPane::Value::Offset, nullptr);
+        pane.resize(400, 300);
+        pane.show();
+        QCoreApplication::processEvents();
+    };
+    showAndClose();  // what Qt keeps for the life of the program is made by the first pane
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qtHookData[AddQObject] = reinterpret_cast<quintptr>(&objectMade);
+    qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&objectGone);
+    showAndClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qtHookData[AddQObject] = 0;
+    qtHookData[RemoveQObject] = 0;
+    EXPECT_EQ(liveObjects, 0) << "objects left behind by a closed pane";
 }
 
 }  // namespace
