@@ -161,8 +161,8 @@ TEST_F(SyncChart, SaveCsvWritesEverySampleThatCameOverTheLine) {
     EXPECT_TRUE(testsupport::errorBoxes().empty());
 }
 
-// Every object a chart pane makes, its chart's among them, goes when the pane goes: a pane opened
-// and closed many times in a session must not leave anything behind.
+// Every object a chart pane makes, its chart's among them, goes when the pane goes: nothing is
+// left for the process's exit to sweep up.
 std::atomic<int> liveObjects = 0;
 void objectMade(QObject*) {
     ++liveObjects;
