@@ -4,6 +4,8 @@
 // that raised it, and shows the text in an error box.
 #include <QString>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -23,7 +25,9 @@ class AppError : public std::exception {
 };
 
 // Input/output failures of data and trace files carry the run-time library's classic codes and
-// texts, so that users see the same wording whatever the file.
+// texts, so that users see the same wording whatever the file. Failures with no classic code carry
+// the system's errno above SystemBase (the classic 100, 101 and 103 are errno values too) and the
+// system's own English description.
 namespace ioerr {
 inline constexpr int FileNotFound = 2;
 inline constexpr int PathNotFound = 3;
@@ -31,6 +35,17 @@ inline constexpr int AccessDenied = 5;
 inline constexpr int ReadBeyondEnd = 100;
 inline constexpr int DiskFull = 101;
 inline constexpr int FileNotOpen = 103;
+inline constexpr int SystemBase = 1000;
+// Named for the callers that tell them apart: a name already taken, a pipe nobody reads.
+inline constexpr int FileExists = SystemBase + EEXIST;
+inline constexpr int BrokenPipe = SystemBase + EPIPE;
+
+// The system's description of an errno value, the same in every locale.
+inline QString reason(int errnoValue) {
+    const char* description = ::strerrordesc_np(errnoValue);
+    if (description == nullptr) return QStringLiteral("I/O error %1").arg(errnoValue);
+    return QString::fromLatin1(description);
+}
 
 inline QString text(int code) {
     switch (code) {
@@ -46,7 +61,13 @@ inline QString text(int code) {
             return QStringLiteral("Disk full");
         case FileNotOpen:
             return QStringLiteral("File not open");
+        case FileExists:
+            return QStringLiteral("File exists");
+        case BrokenPipe:
+            return QStringLiteral("Broken pipe");
         default:
+            if (code > SystemBase && ::strerrordesc_np(code - SystemBase) != nullptr)
+                return reason(code - SystemBase);
             return QStringLiteral("I/O error %1").arg(code);
     }
 }
@@ -54,22 +75,23 @@ inline QString text(int code) {
 // Maps an errno value of a failed file operation to the code shown to the user.
 inline int fromErrno(int e) {
     switch (e) {
-        case 2:
-            return FileNotFound;  // ENOENT
-        case 20:
-            return PathNotFound;  // ENOTDIR
-        case 13:                  // EACCES
-        case 1:                   // EPERM
-        case 30:                  // EROFS
-        case 21:                  // EISDIR
-        case 26:                  // ETXTBSY
-        case 16:
-            return AccessDenied;  // EBUSY
-        case 28:                  // ENOSPC
-        case 122:
-            return DiskFull;  // EDQUOT
+        case ENOENT:
+            return FileNotFound;
+        case ENOTDIR:
+            return PathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY:
+        case EBUSY:
+            return AccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:  // past the file size limit: the file can grow no more, as on a full disk
+            return DiskFull;
         default:
-            return e;
+            return SystemBase + (e > 0 ? e : EIO);
     }
 }
 
