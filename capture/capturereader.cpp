@@ -2,6 +2,7 @@
 
 #include "capture/pcapng.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -9,7 +10,8 @@ namespace capture {
 
 namespace {
 
-// A section may describe many interfaces; past this many it is damage, and the list stays small.
+// A section may describe many interfaces, and a capture many lines; past this many it is damage,
+// and the lists stay small.
 constexpr std::size_t MaxInterfaces = 1024;
 
 // Fixed fields before the data or options, after type and length.
@@ -76,45 +78,110 @@ bool forEachOption(std::span<const std::uint8_t> options, bool big,
 
 }  // namespace
 
-Reader::Reader(QIODevice& device) : device_(device) {}
+Reader::Reader(QIODevice& device) : device_(&device) {}
+
+Reader::Reader() = default;
+
+void Reader::feed(QByteArrayView bytes) {
+    if (ended_ || finished_) return;
+    compact();
+    pending_.append(bytes);
+}
+
+void Reader::finish() {
+    finished_ = true;
+}
+
+const Interface& Reader::interface() const {
+    static const Interface none;
+    return lines_.empty() ? none : lines_.front();
+}
 
 bool Reader::readHeader() {
-    while (!headerDone_ && !ended_) {
+    wantsMore_ = false;
+    while (lines_.empty() && !ended_) {
         std::optional<Record> packet;
-        readBlock(packet);
-        // A packet before any interface has already stopped the read as unknown.
+        // No packet comes before a 9-pin interface: it would be on another link.
+        if (advance(packet) == Step::NeedMore) return false;
     }
-    return haveInterface_;
+    return !lines_.empty();
 }
 
 std::optional<Record> Reader::next() {
-    if (!headerDone_ && !readHeader()) return std::nullopt;
+    wantsMore_ = false;
     while (!ended_) {
         std::optional<Record> packet;
-        if (readBlock(packet) == Step::Packet) return packet;
+        const Step step = advance(packet);
+        if (step == Step::Packet) return packet;
+        if (step == Step::NeedMore) return std::nullopt;
     }
     return std::nullopt;
 }
 
+Reader::Step Reader::advance(std::optional<Record>& packet) {
+    const Step step = readBlock(packet);
+    if (step != Step::NeedMore) return step;
+    if (device_ == nullptr) {
+        wantsMore_ = true;
+        return step;
+    }
+    pull();
+    return Step::Block;
+}
+
+void Reader::pull() {
+    compact();
+    // Only what the block needs: a pipe's read waits for no more than that.
+    const qsizetype had = pending_.size();
+    pending_.resize(had + static_cast<qsizetype>(missing_));
+    const qint64 got = device_->read(pending_.data() + had, static_cast<qint64>(missing_));
+    pending_.resize(had + std::max<qint64>(got, 0));
+    if (got > 0) return;
+    // A device that reads nothing now may still have more to come: a process, a socket.
+    if (device_->isSequential() && device_->waitForReadyRead(-1)) return;
+    finish();
+}
+
+void Reader::compact() {
+    if (readTo_ == 0) return;
+    pending_.remove(0, readTo_);
+    pendingOffset_ += readTo_;
+    readTo_ = 0;
+    // One large feed() is not held on to.
+    if (pending_.capacity() > 2 * static_cast<qsizetype>(pcapng::MaxBlockLength) &&
+        pending_.size() < static_cast<qsizetype>(pcapng::MaxBlockLength))
+        pending_.squeeze();
+}
+
+Reader::Step Reader::needMore(std::size_t bytes) {
+    missing_ = bytes;
+    return Step::NeedMore;
+}
+
 Reader::Step Reader::readBlock(std::optional<Record>& packet) {
-    blockStart_ = offset_;
-    ++blockNumber_;
-    std::array<std::uint8_t, 12> head{};
-    const qint64 got = readExactly(reinterpret_cast<char*>(head.data()), 8);
-    if (got == 0) {
-        if (blockNumber_ == 0) return stop(ReadError::EmptyFile);
-        ended_ = true;
-        headerDone_ = true;
+    blockStart_ = pendingOffset_ + readTo_;
+    const auto available = static_cast<std::size_t>(pending_.size() - readTo_);
+    const std::span<const std::uint8_t> rest(
+        reinterpret_cast<const std::uint8_t*>(pending_.constData()) + readTo_, available);
+    if (available < 8 && !finished_) return needMore(8 - available);
+    if (available == 0) {
+        if (blocksRead_ == 0) return stop(ReadError::EmptyFile);
+        if (lines_.empty() && firstLinkType_)
+            return stop(ReadError::ForeignLinkType, *firstLinkType_);
+        end();
         return Step::End;
     }
+    // What came of the type, length and byte-order magic; the rest zeros.
+    std::array<std::uint8_t, 12> head{};
+    std::copy_n(rest.begin(), std::min(available, head.size()), head.begin());
     const std::span<const std::uint8_t> h(head);
     // The section header's type reads the same in either byte order.
     const bool section = u32At(h, 0, false) == pcapng::SectionHeader;
-    if (blockNumber_ == 0 && !section) return stop(ReadError::NotPcapng);
-    if (got < 8) return stop(ReadError::CutShort);
+    if (blocksRead_ == 0 && !section) return stop(ReadError::NotPcapng);
+    if (available < 8) return stop(ReadError::CutShort);
     if (section) {
-        if (readExactly(reinterpret_cast<char*>(head.data() + 8), 4) < 4)
-            return stop(ReadError::CutShort);
+        if (available < 12 && !finished_) return needMore(12 - available);
+        if (available < 12) return stop(ReadError::CutShort);
         if (u32At(h, 8, false) == pcapng::ByteOrderMagic) {
             bigEndian_ = false;
         } else if (u32At(h, 8, true) == pcapng::ByteOrderMagic) {
@@ -128,43 +195,36 @@ Reader::Step Reader::readBlock(std::optional<Record>& packet) {
     if (length < pcapng::BlockOverhead || length % 4 != 0 || length > pcapng::MaxBlockLength ||
         (section && length < pcapng::BlockOverhead + SectionFixed))
         return stop(ReadError::DamagedBlockLength);
-
-    // The body after type and length, the trailing length included; the section header's
-    // byte-order magic is already read and goes in front.
-    const qint64 already = section ? 4 : 0;
-    block_.resize(length - 8);
-    if (section) std::copy(head.begin() + 8, head.end(), block_.begin());
-    const qint64 rest = block_.size() - already;
-    if (readExactly(block_.data() + already, rest) < rest) return stop(ReadError::CutShort);
-    const std::span<const std::uint8_t> all(
-        reinterpret_cast<const std::uint8_t*>(block_.constData()),
-        static_cast<std::size_t>(block_.size()));
+    if (available < length) {
+        if (!finished_) return needMore(length - available);
+        return stop(ReadError::CutShort);
+    }
+    // The body after type and length, the trailing length included.
+    const std::span<const std::uint8_t> all = rest.subspan(8, length - 8);
     if (u32At(all, all.size() - 4, bigEndian_) != length)
         return stop(ReadError::DamagedBlockLength);
-    const std::span<const std::uint8_t> body = all.first(all.size() - 4);
+    if (!readBlockBody(type, all.first(all.size() - 4), packet)) return Step::End;
+    readTo_ += length;
+    ++blocksRead_;
+    return packet ? Step::Packet : Step::Block;
+}
 
-    bool ok = true;
+bool Reader::readBlockBody(std::uint32_t type, std::span<const std::uint8_t> body,
+                           std::optional<Record>& packet) {
     switch (type) {
         case pcapng::SectionHeader:
-            ok = readSectionHeader(body);
-            break;
+            return readSectionHeader(body);
         case pcapng::InterfaceDescription:
-            ok = readInterface(body);
-            break;
+            return readInterface(body);
         case pcapng::EnhancedPacket:
-            ok = readEnhanced(body, packet);
-            break;
+            return readEnhanced(body, packet);
         case pcapng::ObsoletePacket:
-            ok = readObsolete(body, packet);
-            break;
+            return readObsolete(body, packet);
         case pcapng::SimplePacket:
-            ok = readSimple(body, packet);
-            break;
+            return readSimple(body, packet);
         default:
-            break;  // not ours to read: statistics, name resolution, custom...
+            return true;  // not ours to read: statistics, name resolution, custom...
     }
-    if (!ok) return Step::End;
-    return packet ? Step::Packet : Step::Block;
 }
 
 bool Reader::readSectionHeader(std::span<const std::uint8_t> body) {
@@ -194,12 +254,13 @@ bool Reader::readInterface(std::span<const std::uint8_t> body) {
                 link.tsoffsetSeconds = static_cast<std::int64_t>(u64At(value, 0, bigEndian_));
         });
     if (!ok) return fail(ReadError::DamagedOption);
-    links_.push_back(link);
-    if (!haveInterface_) {
-        haveInterface_ = true;
-        interface_ = described;
+    if (link.type == pcapng::LinkTypeNinePin) {
+        if (lines_.size() >= MaxInterfaces) return fail(ReadError::TooManyInterfaces);
+        link.line = static_cast<int>(lines_.size());
+        lines_.push_back(described);
     }
-    headerDone_ = true;
+    if (!firstLinkType_) firstLinkType_ = link.type;
+    links_.push_back(link);
     return true;
 }
 
@@ -229,7 +290,10 @@ bool Reader::readSimple(std::span<const std::uint8_t> body, std::optional<Record
     if (body.size() < SimpleFixed) return fail(ReadError::DamagedBlockLength);
     if (links_.empty()) return fail(ReadError::UnknownInterface);
     // Without an interface number it could be any of several: leave it.
-    if (links_.size() > 1) return true;
+    if (links_.size() > 1) {
+        ++skipped_;
+        return true;
+    }
     std::size_t captured = std::min<std::size_t>(u32At(body, 0, bigEndian_), body.size() - 4);
     if (links_[0].snaplen != 0) captured = std::min<std::size_t>(captured, links_[0].snaplen);
     // It has no time either: it keeps the previous packet's, so records stay in order.
@@ -241,7 +305,11 @@ bool Reader::takePacket(std::uint32_t interfaceId, std::optional<std::uint64_t> 
                         std::uint64_t lostBefore, std::optional<Record>& packet) {
     if (interfaceId >= links_.size()) return fail(ReadError::UnknownInterface);
     const Link& link = links_[interfaceId];
-    if (link.type != pcapng::LinkTypeNinePin) return fail(ReadError::ForeignLinkType, link.type);
+    if (link.line < 0) {
+        if (lines_.empty()) return fail(ReadError::ForeignLinkType, link.type);
+        ++skipped_;
+        return true;
+    }
 
     std::uint32_t flags = 0;
     std::optional<std::uint32_t> spanUs;
@@ -273,6 +341,7 @@ bool Reader::takePacket(std::uint32_t interfaceId, std::optional<std::uint64_t> 
     r.first = {firstUs, firstUs};
     r.longestGapUs = spanUs ? gapUs : even::longestGapUs(size);
     r.driverLostBefore = lostBefore;
+    r.line = link.line;
     lastWallUs_ = lastUs;
     packet = std::move(r);
     return true;
@@ -310,27 +379,21 @@ std::int64_t Reader::microseconds(std::uint64_t timestamp, const Link& link) con
     return static_cast<std::int64_t>(us);
 }
 
-qint64 Reader::readExactly(char* into, qint64 size) {
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 n = device_.read(into + done, size - done);
-        if (n <= 0) break;
-        done += n;
-    }
-    offset_ += done;
-    return done;
-}
-
 Reader::Step Reader::stop(ReadError code, qint64 value) {
     fail(code, value);
     return Step::End;
 }
 
 bool Reader::fail(ReadError code, qint64 value) {
-    error_ = {code, readErrorText(code, value), blockStart_, blockNumber_};
-    ended_ = true;
-    headerDone_ = true;
+    error_ = {code, readErrorText(code, value), blockStart_, blocksRead_};
+    end();
     return false;
+}
+
+void Reader::end() {
+    ended_ = true;
+    pending_ = QByteArray();
+    readTo_ = 0;
 }
 
 }  // namespace capture

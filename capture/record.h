@@ -21,9 +21,10 @@ struct Record {
     std::int64_t longestGapUs = 0;
     // Bytes the driver lost, before they could be read, since the previous record.
     std::uint64_t driverLostBefore = 0;
+    int line = 0;  // the 9-pin interface it came on: its index in Reader::lines()
 };
 
-// The serial port a capture was taken on.
+// A serial port a capture was taken on.
 struct Interface {
     QString name;         // the port, e.g. "/dev/ttyUSB0"
     QString description;  // e.g. "Sony 9-pin bus, 38400 baud 8O1"
