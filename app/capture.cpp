@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,16 @@ QString captureName(const QDateTime& begins, int number, bool ring) {
     return QStringLiteral("temp") + QDir::separator() + name + QStringLiteral(".pcapng");
 }
 
+// A name already taken (a capture begun in the same second) is asked for again with "-2", "-3"...
+// before its suffix.
+QString attemptName(const QString& path, int attempt) {
+    if (attempt == 0) return path;
+    const QFileInfo named(path);
+    const QString suffix = named.suffix().isEmpty() ? QString() : QLatin1Char('.') + named.suffix();
+    return named.dir().filePath(named.completeBaseName() + QStringLiteral("-%1").arg(attempt + 1) +
+                                suffix);
+}
+
 }  // namespace
 
 void Tzr8f::buildCapture() {
@@ -45,10 +57,10 @@ void Tzr8f::buildCapture() {
         if (capturing() && Capture->path() != CapturePath) captureShown();
     });
     FrameTaps.emplace_back([this](const ReceivedFrame& f, const decode::DecodedFrame&) {
-        captureWrite([&] { Capture->writeFrame(f, captureLostSince()); });
+        captureWrite([&] { Capture->writeFrame(0, f, captureLostSince()); });
     });
     DroppedTaps.emplace_back([this](std::uint8_t byte, const Arrival& at) {
-        captureWrite([&] { Capture->writeDropped(byte, at, captureLostSince()); });
+        captureWrite([&] { Capture->writeDropped(0, byte, at, captureLostSince()); });
     });
 }
 
@@ -98,15 +110,15 @@ void Tzr8f::capturestart(const QString& path) {
 
 void Tzr8f::capturestart(const std::function<QString(int, const QDateTime&)>& nameFor) {
     if (capturing()) return;
-    auto madeFor = [nameFor](int number, const QDateTime& begins) {
-        const QString path = nameFor(number, begins);
+    auto madeFor = [nameFor](int number, const QDateTime& begins, int attempt) {
+        const QString path = attemptName(nameFor(number, begins), attempt);
         QDir().mkpath(QFileInfo(path).path());
         return path;
     };
     Capture = std::make_unique<capture::Ring>(
         madeFor,
-        capture::Interface{portmap::devicePath(serial->ComNumber()),
-                           QStringLiteral("Sony 9-pin bus, 38400 baud 8O1")},
+        std::vector{capture::Interface{portmap::devicePath(serial->ComNumber()),
+                                       QStringLiteral("Sony 9-pin bus, 38400 baud 8O1")}},
         QStringLiteral(QUENLAR_VERSION), QStringLiteral("Linux"), CaptureRing, arrival::now());
     CaptureLostSeen = bytesLost();
     CaptureLostStart = CaptureLostSeen;
@@ -120,7 +132,7 @@ void Tzr8f::capturestop() {
     const std::unique_ptr<capture::Ring> writer = std::move(Capture);
     captureShown();
     const std::uint64_t lost = bytesLost();
-    writer->close(lost - std::min(lost, CaptureLostStart), arrival::now());
+    writer->close(std::array{lost - std::min(lost, CaptureLostStart)}, arrival::now());
 }
 
 void Tzr8f::capturetoggle() {

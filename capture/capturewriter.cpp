@@ -1,17 +1,14 @@
 #include "capture/capturewriter.h"
 
+#include "capture/devicewrite.h"
+#include "capture/newfile.h"
 #include "capture/pcapng.h"
 #include "serial/AppError.h"
 
-#include <QFile>
-#include <QFileDevice>
-
-#include <fcntl.h>
-#include <unistd.h>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <limits>
+#include <stdexcept>
 
 namespace capture {
 
@@ -84,43 +81,27 @@ std::uint32_t clampU32(std::int64_t v) {
         std::clamp<std::int64_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-int codeOf(const QIODevice& device) {
-    const auto* file = qobject_cast<const QFileDevice*>(&device);
-    if (file == nullptr) return ioerr::DiskFull;
-    switch (file->error()) {
-        case QFileDevice::OpenError:
-        case QFileDevice::PermissionsError:
-            return ioerr::AccessDenied;
-        default:
-            return ioerr::DiskFull;  // ENOSPC and every other failed write
-    }
+std::unique_ptr<QFile> createdOrRaised(const QString& path) {
+    NewFile created = createNewFile(path);
+    if (!created.file) throw ioerr::error(ioerr::fromErrno(created.error));
+    return std::move(created.file);
 }
 
 }  // namespace
 
 Writer::Writer(QIODevice& device) : device_(&device) {}
 
-Writer::Writer(const QString& path) {
-    // Opened by hand for the errno, which tells a full disk from a denied access.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw ioerr::error(ioerr::fromErrno(errno));
-    file_ = std::make_unique<QFile>();
-    if (!file_->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                     QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        file_.reset();
-        throw ioerr::error(ioerr::AccessDenied);
-    }
-    device_ = file_.get();
-}
+Writer::Writer(const QString& path) : Writer(createdOrRaised(path)) {}
+
+Writer::Writer(std::unique_ptr<QFile> file) : file_(std::move(file)), device_(file_.get()) {}
 
 Writer::~Writer() {
     if (device_ == nullptr || buffer_.isEmpty()) return;
-    device_->write(buffer_);
+    writeAll(*device_, buffer_);
 }
 
-void Writer::writeHeader(const Interface& interface, const QString& version, const QString& os) {
+void Writer::writeHeader(std::span<const Interface> lines, const QString& version,
+                         const QString& os) {
     requireOpen();
     BlockBuilder shb;
     shb.u32(pcapng::ByteOrderMagic);
@@ -132,18 +113,22 @@ void Writer::writeHeader(const Interface& interface, const QString& version, con
                QStringLiteral("Quenlar Extended Protocol Analyser %1").arg(version).toUtf8());
     append(shb.finish(pcapng::SectionHeader));
 
-    BlockBuilder idb;
-    idb.u16(pcapng::LinkTypeNinePin);
-    idb.u16(0);  // reserved
-    idb.u32(0);  // snaplen 0: no limit
-    idb.option(pcapng::IfName, interface.name.toUtf8());
-    idb.option(pcapng::IfDescription, interface.description.toUtf8());
-    idb.optionU64(pcapng::IfSpeed, pcapng::LineBaud);
-    idb.option(pcapng::IfTsResol, QByteArray(1, static_cast<char>(pcapng::MicrosecondResolution)));
-    append(idb.finish(pcapng::InterfaceDescription));
+    for (const Interface& line : lines) {
+        BlockBuilder idb;
+        idb.u16(pcapng::LinkTypeNinePin);
+        idb.u16(0);  // reserved
+        idb.u32(0);  // snaplen 0: no limit
+        idb.option(pcapng::IfName, line.name.toUtf8());
+        idb.option(pcapng::IfDescription, line.description.toUtf8());
+        idb.optionU64(pcapng::IfSpeed, pcapng::LineBaud);
+        idb.option(pcapng::IfTsResol,
+                   QByteArray(1, static_cast<char>(pcapng::MicrosecondResolution)));
+        append(idb.finish(pcapng::InterfaceDescription));
+    }
+    lines_ = static_cast<int>(lines.size());
 }
 
-void Writer::writeFrame(const ReceivedFrame& frame, std::uint64_t driverLostBefore) {
+void Writer::writeFrame(int line, const ReceivedFrame& frame, std::uint64_t driverLostBefore) {
     const std::int64_t n = frame.length;
     QByteArray timing;
     if (frame.first.wallUs != even::firstWallUs(frame.last.wallUs, n) ||
@@ -154,22 +139,26 @@ void Writer::writeFrame(const ReceivedFrame& frame, std::uint64_t driverLostBefo
         value.u32(clampU32(frame.longestGapUs));
         timing = value.bytes();
     }
-    writePacket(frame.span(), frame.last.wallUs, 0, driverLostBefore, timing);
+    writePacket(line, frame.span(), frame.last.wallUs, 0, driverLostBefore, timing);
 }
 
-void Writer::writeDropped(std::uint8_t byte, const Arrival& at, std::uint64_t driverLostBefore) {
+void Writer::writeDropped(int line, std::uint8_t byte, const Arrival& at,
+                          std::uint64_t driverLostBefore) {
     const std::array<std::uint8_t, 1> bytes{byte};
-    writePacket(bytes, at.wallUs, pcapng::FlagInbound | pcapng::FlagCrcError, driverLostBefore, {});
+    writePacket(line, bytes, at.wallUs, pcapng::FlagInbound | pcapng::FlagCrcError,
+                driverLostBefore, {});
 }
 
-void Writer::writePacket(std::span<const std::uint8_t> bytes, std::int64_t lastWallUs,
+void Writer::writePacket(int line, std::span<const std::uint8_t> bytes, std::int64_t lastWallUs,
                          std::uint32_t flags, std::uint64_t driverLostBefore,
                          const QByteArray& timingOption) {
     requireOpen();
+    // A packet on an interface the file does not describe would make the file unreadable.
+    if (line < 0 || line >= lines_) throw std::out_of_range("capture line without an interface");
     const std::uint64_t ts = wallTimestamp(lastWallUs);
     const auto size = static_cast<std::uint32_t>(bytes.size());
     BlockBuilder epb;
-    epb.u32(0);  // interface 0
+    epb.u32(static_cast<std::uint32_t>(line));
     epb.timestamp(ts);
     epb.u32(size);  // captured
     epb.u32(size);  // on the wire
@@ -185,17 +174,21 @@ void Writer::writePacket(std::span<const std::uint8_t> bytes, std::int64_t lastW
     append(epb.finish(pcapng::EnhancedPacket));
 }
 
-void Writer::close(std::uint64_t totalDriverLost, const Arrival& endTime) {
+void Writer::close(std::span<const std::uint64_t> driverLostPerLine, const Arrival& endTime) {
     requireOpen();
     const std::uint64_t ts = wallTimestamp(endTime.wallUs);
-    BlockBuilder isb;
-    isb.u32(0);  // interface 0
-    isb.timestamp(ts);
-    BlockBuilder end;
-    end.timestamp(ts);
-    isb.option(pcapng::IsbEndTime, end.bytes());
-    isb.optionU64(pcapng::IsbIfDrop, totalDriverLost);
-    append(isb.finish(pcapng::InterfaceStatistics));
+    for (int line = 0; line < lines_; ++line) {
+        const auto index = static_cast<std::size_t>(line);
+        BlockBuilder isb;
+        isb.u32(static_cast<std::uint32_t>(line));
+        isb.timestamp(ts);
+        BlockBuilder end;
+        end.timestamp(ts);
+        isb.option(pcapng::IsbEndTime, end.bytes());
+        isb.optionU64(pcapng::IsbIfDrop,
+                      index < driverLostPerLine.size() ? driverLostPerLine[index] : 0);
+        append(isb.finish(pcapng::InterfaceStatistics));
+    }
     flush();
     if (file_) file_->close();
     file_.reset();
@@ -210,20 +203,17 @@ void Writer::append(const QByteArray& block) {
 
 void Writer::flush() {
     requireOpen();
-    if (!buffer_.isEmpty()) {
-        if (device_->write(buffer_) != buffer_.size()) fail(codeOf(*device_));
-        buffer_.clear();
-    }
-    if (auto* file = qobject_cast<QFileDevice*>(device_); file != nullptr && !file->flush())
-        fail(codeOf(*device_));
+    if (buffer_.isEmpty()) return;
+    if (const int e = writeAll(*device_, buffer_)) fail(e);
+    buffer_.clear();
 }
 
-void Writer::fail(int code) {
+void Writer::fail(int errnoValue) {
     buffer_.clear();
     if (file_) file_->close();
     file_.reset();
     device_ = nullptr;
-    throw ioerr::error(code);
+    throw ioerr::error(ioerr::fromErrno(errnoValue));
 }
 
 void Writer::requireOpen() const {

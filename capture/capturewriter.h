@@ -1,24 +1,28 @@
 #pragma once
-// Writes a 9-pin capture as pcapng (little-endian, one section, one interface), which Wireshark
-// and tshark open as they are:
+// Writes a 9-pin capture as pcapng (little-endian, one section, an interface a line), which
+// Wireshark and tshark open as they are:
 //
 //   section header      shb_userappl "Quenlar Extended Protocol Analyser <version>", shb_os
-//   interface           link type 147 (USER0), if_name = port, if_description, 38400, microseconds
+//   interface ...       one a line, in order (the line's number is the interface id): link type
+//                       147 (USER0), if_name = port, if_description, 38400, microseconds
 //   enhanced packet ... one per good frame, one per dropped byte, in the order given
-//   interface stats     on close: end time, bytes the driver lost
+//   interface stats ... on close, one a line: end time, bytes the driver lost on it
 //
 // A packet's time is that of its last byte. A dropped byte is a 1-byte packet flagged inbound with
 // a CRC error. Bytes the driver lost before a packet go in its epb_dropcount. A frame whose bytes
 // did not come one character time apart carries our custom option (enterprise 32473) with the
 // time from its first byte to its last and its longest gap; evenly spaced frames carry nothing.
 //
-// Blocks collect in a buffer that goes to the device when it fills, on flush() and on close().
-// Failures to open or write raise the file error texts (AppError from ioerr): the writer is then
-// closed, and what reached the disk before stays there.
+// Blocks collect in a buffer that goes to the device when it fills, on flush() and on close(). The
+// device may be a pipe (standard output): nothing is sought or synced. Failures to open or write
+// raise the file error texts with the system's reason (AppError from ioerr; a pipe whose reader
+// went away gives ioerr::BrokenPipe when SIGPIPE is ignored): the writer is then closed, and what
+// reached the device before stays there.
 #include "capture/record.h"
 #include "link/receivedframe.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -26,16 +30,16 @@
 #include <memory>
 #include <span>
 
-class QFile;
-
 namespace capture {
 
 class Writer {
   public:
     // Writes to a device the caller opened and keeps open.
     explicit Writer(QIODevice& device);
-    // Creates the file or empties an existing one.
+    // Creates the file; one already there is left as it is (ioerr::FileExists).
     explicit Writer(const QString& path);
+    // Writes to a file opened for it (capture/newfile.h) and closes it.
+    explicit Writer(std::unique_ptr<QFile> file);
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
     // Writes what is still buffered (a capture stopped by a crash keeps its packets) but no
@@ -43,13 +47,20 @@ class Writer {
     ~Writer();
 
     // `os` is left out of the file when empty.
-    void writeHeader(const Interface& interface, const QString& version, const QString& os = {});
-    void writeFrame(const ReceivedFrame& frame, std::uint64_t driverLostBefore);
-    void writeDropped(std::uint8_t byte, const Arrival& at, std::uint64_t driverLostBefore);
-    // Hands the buffered blocks to the device and the device's own buffer to the system.
+    void writeHeader(std::span<const Interface> lines, const QString& version,
+                     const QString& os = {});
+    void writeHeader(const Interface& line, const QString& version, const QString& os = {}) {
+        writeHeader(std::span(&line, 1), version, os);
+    }
+    // `line`: the interface's index in writeHeader(); another raises std::out_of_range.
+    void writeFrame(int line, const ReceivedFrame& frame, std::uint64_t driverLostBefore);
+    void writeDropped(int line, std::uint8_t byte, const Arrival& at,
+                      std::uint64_t driverLostBefore);
+    // Hands every buffered block to the device at once.
     void flush();
-    // Writes the statistics, flushes, and closes the file when the writer opened it.
-    void close(std::uint64_t totalDriverLost, const Arrival& endTime);
+    // Writes the statistics (a line missing from `driverLostPerLine` lost nothing), flushes, and
+    // closes the file when the writer opened it.
+    void close(std::span<const std::uint64_t> driverLostPerLine, const Arrival& endTime);
 
     bool isOpen() const { return device_ != nullptr; }
     // Bytes of the file so far, buffered ones included: the size the file has after flush().
@@ -57,16 +68,17 @@ class Writer {
 
   private:
     void append(const QByteArray& block);
-    void writePacket(std::span<const std::uint8_t> bytes, std::int64_t lastWallUs,
+    void writePacket(int line, std::span<const std::uint8_t> bytes, std::int64_t lastWallUs,
                      std::uint32_t flags, std::uint64_t driverLostBefore,
                      const QByteArray& timingOption);
-    [[noreturn]] void fail(int code);
+    [[noreturn]] void fail(int errnoValue);
     void requireOpen() const;
 
     std::unique_ptr<QFile> file_;  // when the writer opened the file itself
     QIODevice* device_ = nullptr;
     QByteArray buffer_;
     std::uint64_t written_ = 0;
+    int lines_ = 0;
 };
 
 }  // namespace capture

@@ -1,9 +1,14 @@
 #include "capture/ring.h"
 
+#include "capture/newfile.h"
+#include "serial/AppError.h"
+
 #include <QFile>
 #include <QStringList>
 
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 
 namespace capture {
 
@@ -13,12 +18,20 @@ namespace {
 constexpr std::uint64_t MaxKilobytes = 1'000'000'000;
 constexpr std::int64_t MaxSeconds = 366LL * 24 * 3600;
 constexpr int MaxFiles = 100'000;
+// Names asked for before a file is given up as taken: far more captures than begin in a second.
+constexpr int MaxNameAttempts = 1000;
 
 std::optional<qint64> positive(const QString& text, qint64 max) {
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     if (!ok || v <= 0 || v > max) return std::nullopt;
     return v;
+}
+
+// 0 when the file is gone (or was already), else the errno.
+int removeFile(const QString& path) {
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) return 0;
+    return errno;
 }
 
 }  // namespace
@@ -50,65 +63,103 @@ std::optional<RingLimits> parseRingLimits(const QString& text) {
     return limits;
 }
 
-Ring::Ring(NameFor nameFor, const Interface& interface, const QString& version, const QString& os,
+Ring::Ring(NameFor nameFor, std::vector<Interface> lines, const QString& version, const QString& os,
            const RingLimits& limits, const Arrival& begins)
     : nameFor_(std::move(nameFor)),
-      interface_(interface),
+      lines_(std::move(lines)),
       version_(version),
       os_(os),
-      limits_(limits) {
-    beginFile(begins);
+      limits_(limits),
+      lostInFile_(lines_.size()),
+      lostInClosedFiles_(lines_.size()) {
+    writer_ = beginFile(begins);
 }
 
-void Ring::beginFile(const Arrival& begins) {
+std::unique_ptr<Writer> Ring::takeWriter() {
+    if (!writer_) throw ioerr::error(ioerr::FileNotOpen);
+    return std::move(writer_);
+}
+
+std::unique_ptr<Writer> Ring::beginFile(const Arrival& begins) {
     ++number_;
-    const QString path = nameFor_(number_, QDateTime::fromMSecsSinceEpoch(begins.wallUs / 1000));
-    auto writer = std::make_unique<Writer>(path);
-    writer->writeHeader(interface_, version_, os_);
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(begins.wallUs / 1000);
+    QString path;
+    NewFile created;
+    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+        path = nameFor_(number_, moment, attempt);
+        created = createNewFile(path);
+        if (created.error != EEXIST) break;
+    }
+    if (!created.file) throw ioerr::error(ioerr::fromErrno(created.error));
+    auto writer = std::make_unique<Writer>(std::move(created.file));
+    writer->writeHeader(lines_, version_, os_);
     writer->flush();
-    writer_ = std::move(writer);
     paths_.push_back(path);
     fileBeganUs_ = begins.wallUs;
-    lostInFile_ = 0;
-    // The oldest go only once the newest is safely begun.
-    while (limits_.files > 0 && paths_.size() > static_cast<std::size_t>(limits_.files)) {
-        QFile::remove(paths_.front());
-        paths_.pop_front();
-    }
+    std::fill(lostInFile_.begin(), lostInFile_.end(), 0);
+    removeOldFiles();
+    return writer;
 }
 
-void Ring::turnIfDue(const Arrival& at) {
-    const bool full = limits_.fileBytes != 0 && writer_->bytesWritten() >= limits_.fileBytes;
+// The oldest go only once the newest is safely begun. One that will not go stays listed, so that
+// the next turn tries it again, and the files after it go as they would.
+void Ring::removeOldFiles() {
+    if (limits_.files <= 0 || paths_.size() <= static_cast<std::size_t>(limits_.files)) return;
+    const std::size_t old = paths_.size() - static_cast<std::size_t>(limits_.files);
+    std::deque<QString> stuck;
+    for (std::size_t i = 0; i < old; ++i) {
+        const int e = removeFile(paths_[i]);
+        if (e == 0) continue;
+        stuck.push_back(paths_[i]);
+        if (onProblem)
+            onProblem(
+                AppError(ioerr::fromErrno(e), QStringLiteral("Cannot remove old capture %1: %2")
+                                                  .arg(paths_[i], ioerr::reason(e))));
+    }
+    paths_.erase(paths_.begin(), paths_.begin() + static_cast<std::ptrdiff_t>(old));
+    paths_.insert(paths_.begin(), stuck.begin(), stuck.end());
+}
+
+std::unique_ptr<Writer> Ring::turnIfDue(std::unique_ptr<Writer> writer, const Arrival& at) {
+    const bool full = limits_.fileBytes != 0 && writer->bytesWritten() >= limits_.fileBytes;
     const bool over =
         limits_.fileSeconds != 0 && at.wallUs - fileBeganUs_ >= limits_.fileSeconds * 1'000'000;
-    if (!full && !over) return;
-    // Gone before the close, which may fail: a ring that cannot turn is over.
-    const std::unique_ptr<Writer> done = std::move(writer_);
-    done->close(lostInFile_, at);
-    lostInClosedFiles_ += lostInFile_;
-    beginFile(at);
+    if (!full && !over) return writer;
+    writer->close(lostInFile_, at);
+    for (std::size_t line = 0; line < lines_.size(); ++line)
+        lostInClosedFiles_[line] += lostInFile_[line];
+    return beginFile(at);
 }
 
-void Ring::writeFrame(const ReceivedFrame& frame, std::uint64_t driverLostBefore) {
-    turnIfDue(frame.last);
-    writer_->writeFrame(frame, driverLostBefore);
-    lostInFile_ += driverLostBefore;
+void Ring::writeFrame(int line, const ReceivedFrame& frame, std::uint64_t driverLostBefore) {
+    std::unique_ptr<Writer> writer = turnIfDue(takeWriter(), frame.last);
+    writer->writeFrame(line, frame, driverLostBefore);  // checks the line
+    lostInFile_[static_cast<std::size_t>(line)] += driverLostBefore;
+    writer_ = std::move(writer);
 }
 
-void Ring::writeDropped(std::uint8_t byte, const Arrival& at, std::uint64_t driverLostBefore) {
-    turnIfDue(at);
-    writer_->writeDropped(byte, at, driverLostBefore);
-    lostInFile_ += driverLostBefore;
+void Ring::writeDropped(int line, std::uint8_t byte, const Arrival& at,
+                        std::uint64_t driverLostBefore) {
+    std::unique_ptr<Writer> writer = turnIfDue(takeWriter(), at);
+    writer->writeDropped(line, byte, at, driverLostBefore);
+    lostInFile_[static_cast<std::size_t>(line)] += driverLostBefore;
+    writer_ = std::move(writer);
 }
 
 void Ring::flush(const Arrival& now) {
-    turnIfDue(now);
-    writer_->flush();
+    std::unique_ptr<Writer> writer = turnIfDue(takeWriter(), now);
+    writer->flush();
+    writer_ = std::move(writer);
 }
 
-void Ring::close(std::uint64_t totalDriverLost, const Arrival& end) {
-    const std::unique_ptr<Writer> done = std::move(writer_);
-    done->close(totalDriverLost - std::min(totalDriverLost, lostInClosedFiles_), end);
+void Ring::close(std::span<const std::uint64_t> totalLostPerLine, const Arrival& end) {
+    const std::unique_ptr<Writer> writer = takeWriter();
+    std::vector<std::uint64_t> lostInThisFile(lines_.size());
+    for (std::size_t line = 0; line < lines_.size() && line < totalLostPerLine.size(); ++line) {
+        const std::uint64_t total = totalLostPerLine[line];
+        lostInThisFile[line] = total - std::min(total, lostInClosedFiles_[line]);
+    }
+    writer->close(lostInThisFile, end);
 }
 
 }  // namespace capture

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <unistd.h>
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -47,13 +48,13 @@ TEST(CaptureTshark, ReadsTheWritersFileAsWritten) {
         writer.writeHeader(
             {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Sony 9-pin bus, 38400 baud 8O1")},
             QStringLiteral("2.20"), QStringLiteral("Linux"));
-        writer.writeFrame(frameAt("200121", 0, 572, 286), 0);
-        writer.writeFrame(frameAt("61200586", 1'000'000, 1'012'000, 11'000), 3);
-        writer.writeDropped(0x55, at(2'000'000), 0);
-        writer.writeDropped(0xFF, at(2'000'286), 2);
+        writer.writeFrame(0, frameAt("200121", 0, 572, 286), 0);
+        writer.writeFrame(0, frameAt("61200586", 1'000'000, 1'012'000, 11'000), 3);
+        writer.writeDropped(0, 0x55, at(2'000'000), 0);
+        writer.writeDropped(0, 0xFF, at(2'000'286), 2);
         writer.writeFrame(
-            frameAt("1f00112233445566778899aabbccddeeff5e", 2'995'131, 3'000'000, 286), 0);
-        writer.close(5, at(4'000'000));
+            0, frameAt("1f00112233445566778899aabbccddeeff5e", 2'995'131, 3'000'000, 286), 0);
+        writer.close(std::array<std::uint64_t, 1>{5}, at(4'000'000));
     }
 
     // tshark warns on standard error when run as root; as root it runs as nobody, which must be

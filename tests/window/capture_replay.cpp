@@ -179,8 +179,8 @@ QByteArray threePlays() {
     capture::Writer writer(buffer);
     writer.writeHeader({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("test")},
                        QStringLiteral("2.20"));
-    for (int i = 0; i < 3; ++i) writer.writeFrame(frameOf("200121", NoonUs + i * 100'000), 0);
-    writer.close(0, Arrival{NoonUs + 300'000, NoonUs + 300'000});
+    for (int i = 0; i < 3; ++i) writer.writeFrame(0, frameOf("200121", NoonUs + i * 100'000), 0);
+    writer.close({}, Arrival{NoonUs + 300'000, NoonUs + 300'000});
     return buffer.data();
 }
 
