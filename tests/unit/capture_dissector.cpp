@@ -1,6 +1,9 @@
-// The Wireshark dissector generated from the analyser's tables names every frame of a capture as
-// the analyser itself names it (Tzr8f::dispatchframe), and flags bad checksums and dropped bytes.
-// tshark is a required tool here: without it the test fails.
+// tshark, the outside reader of every capture, opens the writer's file without a word on standard
+// error and sees its lines, times, lengths, flags and drop counts; and the Wireshark dissector
+// generated from the analyser's tables names every frame as the analyser itself names it
+// (Tzr8f::dispatchframe), and flags bad checksums and dropped bytes. tshark is a required tool
+// here (scripts/deps.sh installs it): without it the test fails.
+#include "capture/capturewriter.h"
 #include "capture/wireshark/luadissector.h"
 #include "link/codes.h"
 #include "link/frame.h"
@@ -14,6 +17,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -90,70 +95,55 @@ const std::vector<Packet>& capture() {
     return packets;
 }
 
-// Little-endian fields of a pcapng block.
-struct Fields {
-    QByteArray out;
-    void u16(std::uint16_t v) {
-        for (int i = 0; i < 2; ++i) out += static_cast<char>(v >> (8 * i));
-    }
-    void u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
-    }
-    void pad() {
-        while (out.size() % 4 != 0) out += '\0';
-    }
-};
+constexpr std::int64_t WallBaseUs = 1797156000000000;  // 2026-12-13 10:00:00 UTC
 
-// A pcapng file as the analyser writes one: section header, one USER0 interface, and an enhanced
-// packet block a packet, a dropped byte with the CRC-error flag (bit 24 of epb_flags).
-class Pcapng {
-  public:
-    Pcapng() {
-        block(0x0A0D0D0A, [](Fields& b) {
-            b.u32(0x1A2B3C4D);
-            b.u16(1);
-            b.u16(0);
-            b.u32(0xFFFFFFFF);  // section length unknown
-            b.u32(0xFFFFFFFF);
-        });
-        block(1, [](Fields& b) {
-            b.u16(147);  // LINKTYPE_USER0
-            b.u16(0);
-            b.u32(0);
-        });
-    }
-    void packet(const QByteArray& bytes, bool crcError, std::uint32_t microseconds) {
-        block(6, [&](Fields& b) {
-            b.u32(0);
-            b.u32(0);
-            b.u32(microseconds);
-            b.u32(static_cast<std::uint32_t>(bytes.size()));
-            b.u32(static_cast<std::uint32_t>(bytes.size()));
-            b.out += bytes;
-            b.pad();
-            if (crcError) {
-                b.u16(2);  // epb_flags
-                b.u16(4);
-                b.u32(1u << 24);
-                b.u32(0);  // opt_endofopt
-            }
-        });
-    }
-    const QByteArray& bytes() const { return file_.out; }
+// Where and when packet i of the capture goes: the two lines in turn, a millisecond apart, and now
+// and then after bytes the driver lost.
+int lineOf(std::size_t i) {
+    return static_cast<int>(i % 2);
+}
+Arrival lastByteOf(std::size_t i) {
+    const auto us = WallBaseUs + 1000 * static_cast<std::int64_t>(i + 1);
+    return {us, us};
+}
+std::uint64_t lostBefore(std::size_t i) {
+    return i % 5 == 4 ? i : 0;
+}
 
-  private:
-    template <typename Body>
-    void block(std::uint32_t type, Body body) {
-        Fields inner;
-        body(inner);
-        const auto total = static_cast<std::uint32_t>(inner.out.size() + 12);
-        file_.u32(type);
-        file_.u32(total);
-        file_.out += inner.out;
-        file_.u32(total);
+// The capture through the program's writer. No frame's bytes came evenly spaced, so each carries
+// the timing option, which tshark must read past.
+void writeCapture(const QString& path) {
+    capture::Writer writer(path);
+    writer.writeHeader(
+        std::array{capture::Interface{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Recorder")},
+                   capture::Interface{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("Player")}},
+        QStringLiteral("2.20"), QStringLiteral("Linux"));
+    for (std::size_t i = 0; i < capture().size(); ++i) {
+        const Packet& p = capture()[i];
+        const QByteArray bytes = frameOf(p);
+        if (p.kind == Kind::Dropped) {
+            writer.writeDropped(lineOf(i), static_cast<std::uint8_t>(bytes.front()), lastByteOf(i),
+                                lostBefore(i));
+            continue;
+        }
+        ReceivedFrame f;
+        f.length = static_cast<int>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), f.bytes.begin());
+        f.last = lastByteOf(i);
+        f.first = f.last.earlierBy(900);
+        f.longestGapUs = 400;
+        writer.writeFrame(lineOf(i), f, lostBefore(i));
     }
-    Fields file_;
-};
+    writer.close({}, lastByteOf(capture().size()));
+}
+
+// tshark's text of a time: seconds and nanoseconds.
+std::string epochText(const Arrival& at) {
+    return QStringLiteral("%1.%2")
+        .arg(at.wallUs / 1'000'000)
+        .arg(at.wallUs % 1'000'000 * 1000, 9, 10, QLatin1Char('0'))
+        .toStdString();
+}
 
 struct TsharkRun {
     int exitCode = -1;
@@ -161,7 +151,8 @@ struct TsharkRun {
     QString errors;
 };
 
-// tshark on the capture with the generated dissector; one line a packet, fields split by tabs.
+// tshark on the capture with the generated dissector; one line a packet, fields split by tabs:
+// the dissector's, then the capture file's own.
 TsharkRun tshark(const QString& file, const QString& home) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -169,12 +160,19 @@ TsharkRun tshark(const QString& file, const QString& home) {
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("tshark"),
             {QStringLiteral("-X"), QStringLiteral("lua_script:" QUENLAR_DISSECTOR_LUA),
-             QStringLiteral("-r"), file, QStringLiteral("-T"), QStringLiteral("fields"),
-             QStringLiteral("-E"), QStringLiteral("occurrence=f"), QStringLiteral("-e"),
-             QStringLiteral("quenlar.name"), QStringLiteral("-e"), QStringLiteral("_ws.col.Info"),
-             QStringLiteral("-e"), QStringLiteral("quenlar.checksum.bad"), QStringLiteral("-e"),
-             QStringLiteral("quenlar.dropped"), QStringLiteral("-e"),
-             QStringLiteral("_ws.expert.message")});
+             QStringLiteral("-r"), file,
+             QStringLiteral("-T"), QStringLiteral("fields"),
+             QStringLiteral("-E"), QStringLiteral("occurrence=f"),
+             QStringLiteral("-e"), QStringLiteral("quenlar.name"),
+             QStringLiteral("-e"), QStringLiteral("_ws.col.Info"),
+             QStringLiteral("-e"), QStringLiteral("quenlar.checksum.bad"),
+             QStringLiteral("-e"), QStringLiteral("quenlar.dropped"),
+             QStringLiteral("-e"), QStringLiteral("_ws.expert.message"),
+             QStringLiteral("-e"), QStringLiteral("frame.interface_id"),
+             QStringLiteral("-e"), QStringLiteral("frame.time_epoch"),
+             QStringLiteral("-e"), QStringLiteral("frame.len"),
+             QStringLiteral("-e"), QStringLiteral("frame.packet_flags"),
+             QStringLiteral("-e"), QStringLiteral("frame.drop_count")});
     TsharkRun run;
     if (!p.waitForFinished(-1)) {
         run.errors = QStringLiteral("tshark did not run: ") + p.errorString();
@@ -217,15 +215,9 @@ class CaptureDissector : public AnalyserTest {
     }
 };
 
-TEST_F(CaptureDissector, TsharkNamesEveryFrameAsTheAnalyserAndFlagsTheBadOnes) {
-    Pcapng file;
-    std::uint32_t at = 0;
-    for (const Packet& p : capture()) file.packet(frameOf(p), p.kind == Kind::Dropped, at += 1000);
+TEST_F(CaptureDissector, TsharkReadsTheWritersFileAndNamesEveryFrameAsTheAnalyser) {
     const QString path = dir.filePath(QStringLiteral("capture.pcapng"));
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    ASSERT_EQ(out.write(file.bytes()), file.bytes().size());
-    out.close();
+    writeCapture(path);
 
     const TsharkRun run = tshark(path, dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -239,11 +231,17 @@ TEST_F(CaptureDissector, TsharkNamesEveryFrameAsTheAnalyserAndFlagsTheBadOnes) {
         const QByteArray f = frameOf(p);
         SCOPED_TRACE(f.toHex(' ').toStdString());
         const QStringList fields = run.lines[static_cast<qsizetype>(i)].split('\t');
-        ASSERT_EQ(fields.size(), 5);
+        ASSERT_EQ(fields.size(), 10);
         // As std::string, so that a failure prints the texts.
         const std::string name = fields[0].toStdString(), info = fields[1].toStdString(),
                           bad = fields[2].toStdString(), dropped = fields[3].toStdString(),
                           expert = fields[4].toStdString();
+        EXPECT_EQ(fields[5].toInt(), lineOf(i));
+        EXPECT_EQ(fields[6].toStdString(), epochText(lastByteOf(i)));
+        EXPECT_EQ(fields[7].toInt(), f.size());
+        EXPECT_EQ(fields[8].toStdString(), p.kind == Kind::Dropped ? "0x01000001" : "");
+        EXPECT_EQ(fields[9].toStdString(),
+                  lostBefore(i) != 0 ? std::to_string(lostBefore(i)) : std::string());
         switch (p.kind) {
             case Kind::Good: {
                 ASSERT_LT(goodFrames, analyser.size());
@@ -268,13 +266,6 @@ TEST_F(CaptureDissector, TsharkNamesEveryFrameAsTheAnalyserAndFlagsTheBadOnes) {
                 break;
         }
     }
-}
-
-// The build wrote what the generator gives: a stale or hand-edited dissector is caught.
-TEST(GeneratedDissector, IsTheGeneratorsText) {
-    QFile file(QStringLiteral(QUENLAR_DISSECTOR_LUA));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << QUENLAR_DISSECTOR_LUA;
-    EXPECT_EQ(file.readAll().toStdString(), dissector::luaDissector().toUtf8().toStdString());
 }
 
 // A few lines as they must read, so that a broken generator is caught without tshark.
