@@ -137,13 +137,10 @@ void Tzr8f::mykeydown(int key) {
 }
 
 void Tzr8f::DetailsClick() {
-    if (!ledComms->isHidden()) {
-        ledComms->hide();
-        setFormHeight(*this, views::CompactHeight);
-    } else {
-        ledComms->show();
-        setFormHeight(*this, views::DetailsHeight);
-    }
+    const bool details = ledComms->isHidden();
+    ledComms->setVisible(details);
+    RawComms->setVisible(details);
+    setFormHeight(*this, details ? views::DetailsHeight : views::CompactHeight);
 }
 
 // A port chosen here ends the capture's replay: the window goes live again.

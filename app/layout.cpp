@@ -393,6 +393,8 @@ void Tzr8f::buildMisc() {
 
 void Tzr8f::buildRawComms() {
     RawComms = panel(this, "RawComms", {0, 362, 791, 218});
+    // Shown by the details view alone (app/views.h); the window starts in the compact view.
+    RawComms->hide();
     heading(RawComms, "Raw RS422 Comms", {3, 3, 650, 17});
     grid2 = grid(RawComms, "grid2", 20, 10, {2, 33, 490, 102});
     grid2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

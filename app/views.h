@@ -1,5 +1,6 @@
 #pragma once
-// The main window's two views and how the raw-traffic panel follows the window's height.
+// The main window's two views and how the raw-traffic panel follows the window's height. The
+// compact view hides that panel: its bottom edge would cut the panel a few rows down.
 
 namespace views {
 

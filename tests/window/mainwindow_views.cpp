@@ -18,6 +18,7 @@ TEST_F(Views, StartsInTheCompactViewWithTheRawTrafficBelowTheStatusPanels) {
     w->show();
     EXPECT_EQ(w->size(), QSize(796, 387));
     EXPECT_TRUE(w->ledComms->isHidden());
+    EXPECT_FALSE(w->RawComms->isVisible());  // not even the top rows its place would show
     EXPECT_GE(w->RawComms->y(), w->Misc->geometry().bottom());
     EXPECT_GE(w->RawComms->y(), w->LogiRecTrks->geometry().bottom());
 }
@@ -28,10 +29,12 @@ TEST_F(Views, DetailsTwiceReturnsToTheCompactView) {
     QTest::mouseClick(w->Details, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return w->height() == 600; }));
     EXPECT_TRUE(w->ledComms->isVisible());
+    EXPECT_TRUE(w->RawComms->isVisible());
     EXPECT_EQ(w->RawComms->geometry().bottom(), 579);  // the whole raw-traffic panel shows
     QTest::mouseClick(w->Details, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return w->height() == 387; }));
     EXPECT_FALSE(w->ledComms->isVisible());
+    EXPECT_FALSE(w->RawComms->isVisible());
     EXPECT_EQ(w->width(), 796);
 }
 
