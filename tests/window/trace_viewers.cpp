@@ -116,11 +116,20 @@ TEST_F(Viewers, AFolderWithBlanksQuotesAndSemicolonsOpensExactlyThatFile) {
     EXPECT_TRUE(QFileInfo::exists(odd + QStringLiteral("/temp/traceall.txt")));
 }
 
-TEST_F(Viewers, AnOpenerThatCannotStartIsNotReported) {
-    qputenv("QUENLAR_OPEN", viewer.pathOf(QStringLiteral("missing")).toLocal8Bit());
+TEST_F(Viewers, AnOpenerThatIsMissingOrCannotStartSaysWhichFileItWasToOpen) {
+    qunsetenv("QUENLAR_OPEN");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());  // no xdg-open, as on a bare install
     click(w->Protocol);
+    qputenv("PATH", path);
+    const QString opener = viewer.pathOf(QStringLiteral("opener"));
+    qputenv("QUENLAR_OPEN", opener.toLocal8Bit());
+    QFile::setPermissions(opener, QFile::ReadOwner);
     key(Qt::Key_P, Qt::AltModifier);
-    EXPECT_EQ(testsupport::errorBoxes(), QStringList());
+    EXPECT_EQ(testsupport::errorBoxes(),
+              (QStringList{"Cannot open " + at("Extended.pdf") + ": xdg-open not found.",
+                           "Cannot open " + at("extend.txt") + ": " + opener +
+                               " could not be started: Permission denied."}));
     EXPECT_EQ(w->Traces.fileName, at("extend.txt"));
 }
 
