@@ -80,8 +80,7 @@ void Application::reportCurrentFailure() {
 }
 
 QString Application::boxText(const QString& text) {
-    if (!text.isEmpty() && text.back() > QLatin1Char('.')) return text + QLatin1Char('.');
-    return text;
+    return failureText(text);
 }
 
 void Application::showError(const QString& text) {

@@ -1,5 +1,5 @@
 #include "app/FitLabel.h"
-#include "link/CellText.h"
+#include "app/link/CellText.h"
 #include "serial/FailureEdge.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "app/ValueLabel.h"
 
-#include "link/CellText.h"
+#include "app/link/CellText.h"
 #include "serial/FailureEdge.h"
 
 #include <QPainter>

@@ -1,15 +1,16 @@
 #include "app/Zr8a.h"
-#include "capture/ring.h"
 
 #include "app/Application.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
+#include "app/link/StringGrid.h"
 #include "app/startup.h"
-#include "chart/SyncHistory.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
-#include "link/StringGrid.h"
+#include "engine/LineEngine.h"
+#include "engine/Recorder.h"
+#include "engine/StreamSource.h"
 #include "serial/FailureEdge.h"
 #include "serial/TComPort.h"
-#include "timing/model.h"
+#include "serial/TComSelectForm.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -45,13 +46,10 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
     setFont(face);
     resize(DesignSize);
 
-    serial = named(new TComPort(this), "serial");
-    if (devices) serial->setDeviceFactory(std::move(devices));
-    serial->setComNumber(1);
-    serial->setBaud(38400);
-    serial->setParity(TParity::pOdd);
-    serial->setDTR(false);
-    serial->setAutoOpen(false);
+    Engine = new engine::LineEngine(std::move(devices), {}, this);
+    serial = Engine->serial;
+    serial->setPortChooser([] { return choosePortInDialog(); });
+    LineChooser = [this](const QStringList& lines) { return askline(lines); };
     repaintTimer_ = new QTimer(this);
     repaintTimer_->setSingleShot(true);
     edge::connect(repaintTimer_, &QTimer::timeout, this, [this] {
@@ -68,13 +66,15 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
     buildRawComms();
     buildLabels();
     buildSyncChart();
-    buildTiming();
-    buildCapture();
 
+    // The window shows every frame the engine hands on, and after each data event what else
+    // changed; it knows at once when a trace stops.
     serial->OnTriggerAvail = [this](TComPort* cp, std::uint16_t count) {
         serialTriggerAvail(cp, count);
     };
-    serial->OnTriggerModemStatus = [this](TComPort* cp) { serialTriggerModemStatus(cp); };
+    Engine->FrameTaps.emplace_back(
+        [this](const engine::FrameSeen& seen) { parseinput(seen.changed); });
+    Engine->onTraces = [this] { showtraces(); };
     edge::connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     // Key preview: the shortcuts see every key-down before the focused control does.
     if (Application* app = Application::instance()) {
@@ -86,4 +86,9 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
-Tzr8f::~Tzr8f() = default;
+// The port closes first: an event still outstanding runs while this window and its capture are
+// whole.
+Tzr8f::~Tzr8f() {
+    serial->setOpen(false);
+    Engine->stopRecording();
+}

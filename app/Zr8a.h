@@ -1,23 +1,16 @@
 #pragma once
-// The main window `Tzr8f` and all shared state of the analyser. Its methods are implemented in the
-// folder of the subsystem they belong to:
-//   app/      start-up, layout, views, shortcuts
-//   serial/   (the component itself) ; app/port.cpp the window's port handlers
-//   link/     receive ring, dispatch and the raw-traffic grids
-//   decode/   time code, status decoders, command naming
-//   trace/    trace files and outside viewers
-//   control/  sending, polling and reply supervision
-#include "capture/captureerror.h"
+// The main window `Tzr8f`: a view of one line's engine (engine/LineEngine.h), which holds the
+// analysis and its state. The window's methods of the analyser's names write its widgets from the
+// engine's values; they are grouped by what they show:
+//   app/          start-up, layout, views, shortcuts, the port, capture, timing and chart windows
+//   app/link/     the receive handler and the raw-traffic grids
+//   app/decode/   the status panels
+//   app/trace/    the trace switches and the outside viewers
+//   app/control/  sending, polling, the machine control and key definition windows
+#include "capture/record.h"
 #include "capture/ringlimits.h"
-#include "control/TxGate.h"
-#include "decode/decodedframe.h"
-#include "decode/tallyreference.h"
-#include "link/frame.h"
-#include "link/parsedframe.h"
-#include "link/receivedframe.h"
-#include "link/ring.h"
+#include "engine/Display.h"
 #include "serial/TComPort.h"
-#include "trace/TraceSession.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -28,19 +21,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class QDateTime;
-
 namespace chart {
-class SyncHistory;
 class SyncChartWindow;
 }  // namespace chart
-namespace capture {
-class Ring;
-}  // namespace capture
+namespace engine {
+class LineEngine;
+class Recorder;
+class StreamSource;
+}  // namespace engine
 namespace timing {
-class Model;
 class TimingWindow;
 }  // namespace timing
 class QDragEnterEvent;
@@ -125,64 +117,31 @@ class Tzr8f : public QWidget {
     StringGrid* SysStatSGrid = nullptr;
     StringGrid* edpreset = nullptr;
 
-    // ---- Shared state ----------------------------------------------------------------------
+    // ---- The line ------------------------------------------------------------------------------
+    // The engine the window shows, and its port (`serial`, as the component was always named).
+    engine::LineEngine* Engine = nullptr;
+
+    // ---- The window's own state
+    // ------------------------------------------------------------------
     QString AppDir;
     QString DocumentsDir;  // extend.txt and Extended.pdf: AppDir, or the installed share folder
-    int MonMcn = 0;
     int LastKey = 0;
-    std::uint16_t ModemWatch = 0;
 
-    ring::Receiver Rx;  // the receive ring and the last frame cut (link/receive.cpp)
-    // Consumers of every good frame after dispatch, with what the decoders made of it (the sync
-    // chart's history, the timing model), of every piece the component read (its size, and when
-    // its last byte came) and of every byte the ring dropped.
-    std::vector<std::function<void(const ReceivedFrame&, const decode::DecodedFrame&)>> FrameTaps;
-    std::vector<std::function<void(std::uint16_t size, const Arrival& readAt)>> PieceTaps;
-    std::vector<std::function<void(std::uint8_t byte, const Arrival& at)>> DroppedTaps;
-    ParsedFrame Parsed;  // what dispatch and the decoders make of that frame (link/dispatch.cpp)
-
-    // Status decoders (decode/).
-    // The reference copies remember which bytes they hold, so that a reset (which forgets them)
-    // and a short tally both lead to a redraw; a forgotten machine number is NoMachine.
-    static constexpr std::int32_t NoMachine = -1;
-    decode::TallyReference LastMcnStatus;
-    std::int32_t MasterMcnNo = 0;
-    std::int32_t SelectMcnNo = 0;
-    decode::TallyReference LastMasterPoz;
-
-    // Sending (control/sending.cpp).
-    frame::Bytes TxFrame{};
-    TxGate Tx;
-    std::int32_t CyclicCountdown = 0;
-    bool AwaitReply = false;
-
-    TraceSession Traces;  // trace/
-
-    // Sync chart (app/syncchart.cpp): every machine's sync error and offset, taken from every
-    // good frame whether or not the window is shown; the window is made when first opened.
-    std::unique_ptr<chart::SyncHistory> SyncHistory;
-    Arrival SyncStart;  // the chart's times count from here
+    // Sync chart and Timing window (app/syncchart.cpp, app/timing.cpp): made when first opened.
     chart::SyncChartWindow* SyncChart = nullptr;
-
-    // Timing (app/timing.cpp): the time rules judged on every good frame whether or not the
-    // window is shown; the window is made when first opened.
-    std::unique_ptr<timing::Model> Timing;
     timing::TimingWindow* TimingWin = nullptr;
 
-    // Capture (app/capture.cpp): the file being recorded, none when no capture runs.
-    std::unique_ptr<capture::Ring> Capture;
-    capture::RingLimits CaptureRing;     // none: one file however long
-    QString CapturePath;                 // the file the caption names
-    QTimer* CaptureFlush = nullptr;      // every second while a capture runs
-    std::uint64_t CaptureLostSeen = 0;   // the port's lost bytes at the last packet
-    std::uint64_t CaptureLostStart = 0;  // and when the capture started
+    // Capture (app/capture.cpp): the recorder of Ctrl+R, none when no capture runs.
+    std::unique_ptr<engine::Recorder> Capture;
+    capture::RingLimits CaptureRing;  // none: one file however long
 
-    // Replay (app/replay.cpp): a capture played into the windows instead of a port. Without a
-    // port nothing is opened and nothing is sent.
-    bool NoPort = false;
-    QString ReplayPath;            // the capture shown; empty when none
-    std::uint64_t ReplayLost = 0;  // bytes the capturing driver lost, up to the record played
-    Arrival ReplayEnd;             // the last record's time: the line as far as it is known
+    // Replay (app/replay.cpp): the capture shown instead of a port (empty when none), the line
+    // --line names, and which line is shown once the first record has come.
+    QString ReplayPath;
+    QString ReplayLine;
+    bool ReplayChosen = false;
+    std::optional<int> ReplayShown;
+    std::unique_ptr<engine::StreamSource> Stream;  // standard input being played
 
     // ---- Start-up and main window (app/) -----------------------------------------------------
     void FormCreate(const QStringList& args, const QString& programPath);
@@ -196,60 +155,40 @@ class Tzr8f : public QWidget {
     // ---- Port handlers (app/port.cpp) --------------------------------------------------------
     void ParityClick();
     std::uint16_t portchange(std::uint16_t n);
-    void serialTriggerModemStatus(TComPort* CP);
 
-    // ---- Receive ring (link/receive.cpp) -----------------------------------------------------
+    // ---- The frames the engine hands on (app/link/receive.cpp) -------------------------------
+    // The port's data event: the engine reads and dispatches, the window shows what changed.
     void serialTriggerAvail(TComPort* CP, std::uint16_t Count);
-    void takedropped(std::uint8_t byte, const Arrival& at);  // a byte the ring threw away
-    void notelost();  // the driver's lost bytes on the error counter's tool-tip
-    void dispatchframe(const ReceivedFrame& f);  // app/dispatchframe.cpp
-    void clearrx();
+    // Writes the widgets of every table and text that changed: each adapter below its part.
+    void parseinput(const engine::Changes& changed);
+    // Shows whatever changed since the window last looked.
+    void refresh();
+    void notelost(const engine::Changes& changed);  // the dropped bytes' count and its hint
 
-    // ---- Dispatch and raw-traffic grids (link/dispatch.cpp, link/grids.cpp) ------------------
-    void parseinput();
-    void buildgrid1();
-    void buildgrid2();
-    void buildmcngrid();
-    void grid1init();
-    void grid2init();
-    void mcngridinit();
-    void grid4init();
-    void clear();
+    // ---- Raw-traffic grids (app/link/grids.cpp) ----------------------------------------------
+    void buildgrid1(const engine::Changes& changed);
+    void buildgrid2(const engine::Changes& changed);
+    void buildmcngrid(const engine::Changes& changed);
+    void clear();  // every table reset
     void clearkeyClick();
 
-    // ---- Time code and bit pictures (decode/helpers.cpp) -------------------------------------
-    QString frmstotxt(std::int32_t& n, std::uint8_t rate);
-    QString bin2str(int value);
-    QString gettime();
-    void updposition();
+    // ---- Status panels (app/decode/panels.cpp) -----------------------------------------------
+    void updposition(const engine::Changes& changed);
+    void mcnstatus(const engine::Changes& changed);
+    void mcnoffset(const engine::Changes& changed);
+    void mcndetails(const engine::Changes& changed);
+    void Masterpoz(const engine::Changes& changed);
+    void SystemAscii(const engine::Changes& changed);
+    void Lrecenab(const engine::Changes& changed);
+    void extcmd(const engine::Changes& changed);
+    void mcnstatinit();  // the machine panel reset
+    void sysstatinit();  // the system panel reset
 
-    // ---- Status decoders (decode/) ------------------------------------------------------------
-    void mcnstatus();
-    void statgridinit();
-    void mcnstatinit();
-    void Masterpoz();
-    void mcnoffset();
-    void mcndetails();
-    void SystemAscii();
-    void SysStatSGridInit();
-    void sysstatinit();
-    void exttally();
-    void Lrecenab(int kind);
-    void edpresetinit();
-
-    // ---- Command naming (decode/) -------------------------------------------------------------
-    void lastcmd0();
-    void lastcmd1();
-    void lastcmd2();
-    void lastcmd4();
-    void lastcmd6();
-    void extcmd();
-    QString extcmd2str(std::uint8_t k);
-
-    // ---- Traces and viewers (trace/) ----------------------------------------------------------
+    // ---- Traces and viewers (app/trace/) -------------------------------------------------------
     void tall();
     void tcmd();
-    void tracecmd();
+    void tracecmd(const engine::Changes& changed);  // the line count
+    void showtraces();                              // the LEDs as the traces stand
     void TraceallClick();
     void TraceClick();
     void EditallClick();
@@ -257,43 +196,38 @@ class Tzr8f : public QWidget {
     void editfname();
     void editprotocol();
     void ProtocolClick();
-    bool traceAllOn() const;  // ledta visible
-    bool traceCmdOn() const;  // ledt visible
+    bool traceAllOn() const;
+    bool traceCmdOn() const;
 
     // ---- Sync chart (app/syncchart.cpp) ------------------------------------------------------
-    // A good frame's sync tally into the chart's history, at the time its last byte came.
-    void chartfeed(const ReceivedFrame& f, const decode::DecodedFrame& d);
     void chartshow();    // opens the chart window
     void charttoggle();  // opens it, or closes it when it is shown
 
     // ---- Capture (app/capture.cpp) -----------------------------------------------------------
-    void capturestart();                     // records from now into a new file beside the traces
-    void capturestart(const QString& path);  // records from now into this file
-    void capturestop();                      // closes the file whole
-    void capturetoggle();                    // Ctrl+R
+    void capturestart();   // records from now into a new file beside the traces
+    void capturestop();    // closes the file whole
+    void capturetoggle();  // Ctrl+R
     bool capturing() const;
 
     // ---- Replay (app/replay.cpp) -------------------------------------------------------------
-    // Every record of the capture, in order, as the receive path hands them on. Returns where
-    // the read stopped (code None: the capture was read whole); a file that cannot be opened
-    // raises its file error.
-    capture::ReadStop replay(const QString& path);
-    void opencapture(const QString& path);  // --open, Ctrl+O, a dropped file: port closed, played
-    void openclick();                       // Ctrl+O: the file dialog
-    std::uint64_t bytesLost() const;        // by the port's driver, or by the capture's
+    // --open, Ctrl+O, a dropped file: the port closed, the capture played; "-" is standard input,
+    // played as it comes.
+    void opencapture(const QString& path);
+    void openclick();  // Ctrl+O: the file dialog
+    // Picks one of a capture's lines (its texts); -1 for none. The file dialog's list by default.
+    std::function<int(const QStringList& lines)> LineChooser;
 
     // ---- Timing window (app/timing.cpp) ------------------------------------------------------
     void timingshow();    // opens the Timing window
     void timingtoggle();  // opens it, or closes it when it is shown
     void timingreset();   // clears the timing figures
 
-    // ---- Sending, polling, reply supervision (control/sending.cpp) ---------------------------
+    // ---- Sending, polling, picking the machine (app/control/sending.cpp) ----------------------
     void sendcmd();
     void cmdenab();
     void cmdsClick();
     void Timer1Timer();
     void Grid4MouseUp(Qt::MouseButton button, int col, int row);
-    void incnoreply();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -311,14 +245,15 @@ class Tzr8f : public QWidget {
     void buildRawComms();
     void buildLabels();
     void buildSyncChart();
-    void buildTiming();
-    void buildCapture();
-    // Begins the capture's ring, its files named by `nameFor` (number from 1, moment it begins).
-    void capturestart(const std::function<QString(int, const QDateTime&)>& nameFor);
-    std::uint64_t captureLostSince();
-    void captureWrite(const std::function<void()>& write);
+    // A grid as the engine reset its table: its look, every cell, its selection, and the labels
+    // reset with it.
+    void showrawreset(engine::Table t);
+    void showpanelreset(engine::Table t);
     void captureShown();
-    Arrival lineSeenUpTo() const;
+    std::optional<int> chooseline(const std::vector<capture::Interface>& lines);
+    int askline(const QStringList& items);
+    void playrecord(const capture::Record& r, const std::vector<capture::Interface>& lines);
+    void openstream();
 
     // The screen is brought up to date at most once per RepaintIntervalMs, however fast frames
     // arrive, so a saturated line costs the user-interface thread its decoding and little else.

@@ -1,14 +1,14 @@
-// Recording a capture file (Ctrl+R): every good frame and every dropped byte with its times, in
-// the order the receive ring decided them, alongside whatever else runs. The file goes where the
-// traces go, named by the moment it was started so that captures never overwrite each other. It
-// is flushed every second, so a crash or a power cut loses at most the last second; a write that
-// fails ends the capture with one error box, and reception goes on.
+// Recording a capture file (Ctrl+R): the engine hands every good frame and dropped byte with its
+// times to a recorder of the window's own. The file goes where the traces go, named by the moment
+// it was started; a second capture begun within the same second gets a name of its own, so that
+// captures never overwrite each other. A write that fails ends the capture with one error box,
+// and reception goes on.
 #include "app/Zr8a.h"
 #include "app/startup.h"
-#include "capture/ring.h"
+#include "engine/LineEngine.h"
+#include "engine/Recorder.h"
 #include "serial/AppError.h"
 #include "serial/FailureEdge.h"
-#include "serial/portmap.h"
 #include "trace/tracetext.h"
 
 #include <QDateTime>
@@ -16,123 +16,62 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <algorithm>
 #include <array>
-#include <vector>
 
 namespace {
 
-constexpr int FlushIntervalMs = 1000;
-
 // A ring's files carry the moment each began and their number: two can begin within one second.
-QString ringSuffix(const QDateTime& begins, int number) {
-    return begins.toString(QStringLiteral("'-'yyyyMMdd-HHmmss")) +
-           QStringLiteral("-%1").arg(number, 5, 10, QLatin1Char('0'));
-}
-
-QString captureName(const QDateTime& begins, int number, bool ring) {
-    const QString name = ring ? QStringLiteral("capture") + ringSuffix(begins, number)
-                              : begins.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss"));
+// A name already taken gets "-2", "-3" ... after it.
+QString captureName(const QDateTime& begins, int number, int attempt, bool ring) {
+    QString name = begins.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss"));
+    if (ring) name += QStringLiteral("-%1").arg(number, 5, 10, QLatin1Char('0'));
+    if (attempt > 0) name += QStringLiteral("-%1").arg(attempt + 1);
     return QStringLiteral("temp") + QDir::separator() + name + QStringLiteral(".pcapng");
-}
-
-// A name already taken (a capture begun in the same second) is asked for again with "-2", "-3"...
-// before its suffix.
-QString attemptName(const QString& path, int attempt) {
-    if (attempt == 0) return path;
-    const QFileInfo named(path);
-    const QString suffix = named.suffix().isEmpty() ? QString() : QLatin1Char('.') + named.suffix();
-    return named.dir().filePath(named.completeBaseName() + QStringLiteral("-%1").arg(attempt + 1) +
-                                suffix);
 }
 
 }  // namespace
 
-void Tzr8f::buildCapture() {
-    CaptureFlush = new QTimer(this);
-    CaptureFlush->setInterval(FlushIntervalMs);
-    edge::connect(CaptureFlush, &QTimer::timeout, this, [this] {
-        captureWrite([this] { Capture->flush(arrival::now()); });
-        // A ring may have begun its next file since the last second.
-        if (capturing() && Capture->path() != CapturePath) captureShown();
-    });
-    FrameTaps.emplace_back([this](const ReceivedFrame& f, const decode::DecodedFrame&) {
-        captureWrite([&] { Capture->writeFrame(0, f, captureLostSince()); });
-    });
-    DroppedTaps.emplace_back([this](std::uint8_t byte, const Arrival& at) {
-        captureWrite([&] { Capture->writeDropped(0, byte, at, captureLostSince()); });
-    });
-}
-
+// A recorder whose write failed is closed; it goes once its failure has been shown.
 bool Tzr8f::capturing() const {
-    return Capture != nullptr;
-}
-
-std::uint64_t Tzr8f::captureLostSince() {
-    const std::uint64_t lost = bytesLost();
-    const std::uint64_t since = lost - std::min(lost, CaptureLostSeen);
-    CaptureLostSeen = lost;
-    return since;
-}
-
-// A failed write must not stop the frame being dispatched, nor the other taps: the capture ends
-// here and its failure is shown once the event in hand is done.
-void Tzr8f::captureWrite(const std::function<void()>& write) {
-    if (!Capture) return;
-    try {
-        write();
-    } catch (const AppError& e) {
-        Capture.reset();
-        captureShown();
-        QTimer::singleShot(0, this, [e] { edge::atEdge([&] { throw e; }); });
-    }
+    return Capture != nullptr && Capture->isOpen();
 }
 
 void Tzr8f::capturestart() {
     if (capturing()) return;
     const QString appDir = AppDir;
     const bool ring = CaptureRing.rotates();
-    capturestart([appDir, ring](int number, const QDateTime& begins) {
-        return tracetext::inFolder(appDir, captureName(begins, number, ring));
-    });
-}
-
-// A ring's files carry the moment each began and their number after the name the user gave.
-void Tzr8f::capturestart(const QString& path) {
-    const bool ring = CaptureRing.rotates();
-    capturestart([path, ring](int number, const QDateTime& begins) {
-        if (!ring) return path;
-        const QFileInfo named(path);
-        return named.dir().filePath(named.completeBaseName() + ringSuffix(begins, number) +
-                                    QLatin1Char('.') + named.suffix());
-    });
-}
-
-void Tzr8f::capturestart(const std::function<QString(int, const QDateTime&)>& nameFor) {
-    if (capturing()) return;
-    auto madeFor = [nameFor](int number, const QDateTime& begins, int attempt) {
-        const QString path = attemptName(nameFor(number, begins), attempt);
+    auto nameFor = [appDir, ring](int number, const QDateTime& begins, int attempt) {
+        const QString path =
+            tracetext::inFolder(appDir, captureName(begins, number, attempt, ring));
         QDir().mkpath(QFileInfo(path).path());
         return path;
     };
-    Capture = std::make_unique<capture::Ring>(
-        madeFor,
-        std::vector{capture::Interface{portmap::devicePath(serial->ComNumber()),
-                                       QStringLiteral("Sony 9-pin bus, 38400 baud 8O1")}},
-        QStringLiteral(QUENLAR_VERSION), QStringLiteral("Linux"), CaptureRing, arrival::now());
-    CaptureLostSeen = bytesLost();
-    CaptureLostStart = CaptureLostSeen;
-    CaptureFlush->start();
+    Capture = std::make_unique<engine::Recorder>(
+        nameFor, std::vector<capture::Interface>{Engine->captureInterface()}, CaptureRing);
+    Capture->onNextFile = [this] { captureShown(); };
+    // Shown once the event in hand is done: the frame being dispatched goes on.
+    Capture->onFailure = [this, failed = Capture.get()](const AppError& e) {
+        Engine->stopRecording();
+        captureShown();
+        QTimer::singleShot(0, this, [this, failed, e] {
+            if (Capture.get() == failed) Capture.reset();
+            edge::atEdge([&] { throw e; });
+        });
+    };
+    Capture->onProblem = [this](const AppError& e) {
+        QTimer::singleShot(0, this, [e] { edge::atEdge([&] { throw e; }); });
+    };
+    Engine->recordInto(Capture.get(), 0);
     captureShown();
 }
 
 void Tzr8f::capturestop() {
     if (!capturing()) return;
     // Gone before the close, which may fail: a capture that cannot be finished is over too.
-    const std::unique_ptr<capture::Ring> writer = std::move(Capture);
+    const std::unique_ptr<engine::Recorder> recorder = std::move(Capture);
+    const std::array<std::uint64_t, 1> lost{Engine->stopRecording()};
     captureShown();
-    const std::uint64_t lost = bytesLost();
-    writer->close(std::array{lost - std::min(lost, CaptureLostStart)}, arrival::now());
+    recorder->close(lost);
 }
 
 void Tzr8f::capturetoggle() {
@@ -146,13 +85,13 @@ void Tzr8f::capturetoggle() {
 // The caption says which capture is shown instead of a port, and which one is being recorded.
 void Tzr8f::captureShown() {
     QString caption = QLatin1String(startup::MainCaption);
-    if (NoPort && !ReplayPath.isEmpty())
-        caption = tr("%1 - %2").arg(caption, QFileInfo(ReplayPath).fileName());
+    if (Engine->NoPort && !ReplayPath.isEmpty())
+        caption = tr("%1 - %2").arg(caption, ReplayPath == QLatin1String("-")
+                                                 ? tr("standard input")
+                                                 : QFileInfo(ReplayPath).fileName());
     if (!capturing()) {
-        CaptureFlush->stop();
         setWindowTitle(caption);
         return;
     }
-    CapturePath = Capture->path();
-    setWindowTitle(tr("%1 - recording %2").arg(caption, QFileInfo(CapturePath).fileName()));
+    setWindowTitle(tr("%1 - recording %2").arg(caption, QFileInfo(Capture->path()).fileName()));
 }

@@ -34,10 +34,12 @@ Options decode(const QStringList& args) {
 Options record(const QStringList& args) {
     Options o;
     o.mode = Mode::Capture;
-    if (args.size() < 2 || args.size() > 3 || args.at(1).isEmpty())
-        return wrong(QStringLiteral("--capture needs a file and at most a port number"));
+    if (args.size() < 2 || args.at(1).isEmpty())
+        return wrong(QStringLiteral("--capture needs a file and the port numbers"));
     o.file = args.at(1);
-    if (args.size() == 3) o.port = args.at(2);
+    o.ports = args.mid(2);
+    if (o.ports.removeDuplicates() != 0)
+        return wrong(QStringLiteral("--capture records each port once"));
     return o;
 }
 
@@ -80,6 +82,8 @@ Options parse(const QStringList& all) {
         ring = *limits;
     }
     Options o = parseRest(withoutRing(all));
+    if (o.mode == Mode::Capture && o.file == QLatin1String("-") && ring.rotates())
+        return wrong(QStringLiteral("--ring needs a file, not standard output"));
     o.ring = ring;
     return o;
 }
@@ -87,22 +91,31 @@ Options parse(const QStringList& all) {
 QString helpText() {
     return QStringLiteral(
         "Usage: quenlar [PORT] [--ring LIMITS]\n"
-        "       quenlar --open FILE\n"
+        "       quenlar --open FILE [--line NAME]\n"
         "       quenlar --decode [--all | --timing] FILE\n"
-        "       quenlar --capture FILE [PORT] [--ring LIMITS]\n"
+        "       quenlar --capture FILE [PORT...] [--ring LIMITS]\n"
         "Analyses the Sony 9-pin RS-422 bus on serial port PORT (a number, default 1;\n"
         "0 asks for one).\n"
         "\n"
         "  --open FILE        show the capture FILE in the windows instead of a port; no port\n"
-        "                     is opened and nothing is sent (Ctrl+O opens one from the window)\n"
+        "                     is opened and nothing is sent (Ctrl+O opens one from the window);\n"
+        "                     - reads it from standard input as it comes\n"
+        "    --line NAME      of a capture of several lines, show the one captured on the\n"
+        "                     device or port NAME (/dev/ttyUSB0, COM33); without it the\n"
+        "                     window asks\n"
         "  --no-port          start without a port\n"
-        "  --decode FILE      print the command trace of the capture FILE, with its times\n"
+        "  --decode FILE      print the command trace of the capture FILE, with its times, as\n"
+        "                     it is read (- reads standard input); a capture of several lines\n"
+        "                     puts the line's name before each output line\n"
         "    --all            print the trace-all lines instead\n"
-        "    --timing         print the Timing window's table of commands as CSV\n"
-        "  --capture FILE [PORT]\n"
-        "                     record the port into the capture FILE without a window, until\n"
-        "                     interrupted (Ctrl+C or SIGTERM); then print the frames and\n"
-        "                     dropped bytes kept\n"
+        "    --timing         print the Timing window's table of commands as CSV, one table\n"
+        "                     a line\n"
+        "  --capture FILE [PORT...]\n"
+        "                     record the ports (default 1) into the capture FILE without a\n"
+        "                     window, one interface a port, until interrupted (Ctrl+C, SIGTERM\n"
+        "                     or SIGHUP); then print the frames and dropped bytes kept.\n"
+        "                     - writes the capture to standard output as it comes (the summary\n"
+        "                     then goes to standard error)\n"
         "  --ring filesize:KB,duration:SECONDS,files:N\n"
         "                     record captures (Ctrl+R or --capture) as a ring of files, as\n"
         "                     dumpcap's -b: the next file once one reaches KB kilobytes or\n"
@@ -112,7 +125,10 @@ QString helpText() {
         "\n"
         "--decode exits with 0 when the capture was read whole, 1 when it is damaged (what\n"
         "was read before the damage is printed), 2 when it cannot be read at all.\n"
-        "Neither --decode nor --capture needs a display.\n");
+        "--capture exits with 0 once the capture is closed whole (or its reader went away),\n"
+        "2 when a port cannot be opened or the capture cannot be written.\n"
+        "Neither --decode nor --capture needs a display: both are run by quenlar-cli, which\n"
+        "machines that only record can have without the window.\n");
 }
 
 }  // namespace commandline

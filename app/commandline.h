@@ -1,9 +1,10 @@
 #pragma once
 // The program's command line: the window on a port (the port number, as ever), a capture shown in
-// the window (--open), a capture decoded to standard output (--decode) or the port recorded into
-// a capture without a window (--capture), and for every capture recorded, a ring of files
-// (--ring). Read before any application object exists, since the
-// headless modes choose their platform first.
+// the window (--open), a capture decoded to standard output (--decode) or ports recorded into a
+// capture without a window (--capture), and for every capture recorded, a ring of files (--ring).
+// Read before any application object exists: the modes without a window hand over to the program
+// that has none (quenlar-cli). "-" as a file is standard input (--decode, --open) or standard
+// output (--capture).
 #include "capture/ringlimits.h"
 
 #include <QString>
@@ -17,8 +18,8 @@ enum class Output { CommandTrace, TraceAll, Timing };
 struct Options {
     Mode mode = Mode::Window;
     Output output = Output::CommandTrace;
-    QString file;              // the capture of --decode and --capture
-    QString port;              // the port number of --capture, as given; empty: port 1
+    QString file;              // the capture of --decode and --capture; "-" the standard stream
+    QStringList ports;         // the port numbers of --capture, as given; empty: port 1
     QString message;           // what is wrong with the command line
     capture::RingLimits ring;  // for every capture recorded; none: one file however long
 };

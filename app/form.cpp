@@ -2,9 +2,11 @@
 #include "app/Application.h"
 #include "app/Zr8a.h"
 #include "app/appfolders.h"
+#include "app/link/StringGrid.h"
 #include "app/startup.h"
 #include "app/views.h"
-#include "link/StringGrid.h"
+#include "engine/LineEngine.h"
+#include "engine/StreamSource.h"
 #include "serial/FailureEdge.h"
 #include "serial/TComPort.h"
 
@@ -41,27 +43,27 @@ appfolders::Folders foldersFor(const QString& programFolder) {
 void Tzr8f::FormCreate(const QStringList& args, const QString& programPath) {
     Application* app = Application::instance();
     setFormHeight(*this, views::CompactHeight);
-    Parsed.traceDue = false;
-    NoPort = startup::noPort(args);
+    Engine->Parsed.traceDue = false;
+    Engine->NoPort = startup::noPort(args);
     ReplayPath = startup::openArgument(args);
-    if (!args.isEmpty() && !NoPort) serial->setComNumber(startup::portNumberArgument(args.first()));
+    ReplayLine = startup::lineArgument(args);
+    if (!args.isEmpty() && !Engine->NoPort)
+        serial->setComNumber(startup::portNumberArgument(args.first()));
     Button1->setText(startup::portCaption(serial->ComNumber()));
-    if (!NoPort) serial->setOpen(true);
+    if (!Engine->NoPort) serial->setOpen(true);
     setAcceptDrops(true);
-    MonMcn = 1;
+    Engine->MonMcn = 1;
     const QString programFolder = startup::programFolder(programPath, QDir::currentPath());
     const appfolders::Folders folders = foldersFor(programFolder);
     AppDir = folders.appDir;
+    Engine->Folder = AppDir;
     DocumentsDir = folders.documents;
     // The user's own folder is made on the first run. Should that fail, the first trace or key
     // file says why, as it would for any folder it cannot write to.
     if (AppDir != programFolder) QDir().mkpath(AppDir);
     if (app) app->HelpFile = AppDir + QLatin1String(startup::HelpFileName);
     clear();
-    if (!NoPort) {
-        ModemWatch = serial->AddModemWatch();
-        serial->ArmModemWatch(ModemWatch, 0x20, true);
-    }
+    if (!Engine->NoPort) Engine->watchdsr();
     if (app) app->HintDelay = 50;
     if (!ReplayPath.isEmpty()) {
         captureShown();
@@ -82,6 +84,7 @@ void Tzr8f::FormResize() {
 
 void Tzr8f::FormClose() {
     capturestop();
+    Stream.reset();
     serial->setOpen(false);
     if (Application* app = Application::instance()) {
         app->Terminate();
@@ -146,12 +149,11 @@ void Tzr8f::DetailsClick() {
 // A port chosen here ends the capture's replay: the window goes live again.
 void Tzr8f::Button1Click() {
     portchange(0);
-    if (!NoPort) return;
-    NoPort = false;
+    if (!Engine->NoPort) return;
+    Engine->NoPort = false;
     ReplayPath.clear();
-    // The port's watches outlive its closing: a window that was live before the replay has one.
-    if (ModemWatch == 0) ModemWatch = serial->AddModemWatch();
-    serial->ArmModemWatch(ModemWatch, 0x20, true);
+    Stream.reset();
+    Engine->watchdsr();
     captureShown();
 }
 

@@ -2,8 +2,8 @@
 // the client area of the window or of the panel that holds the component.
 #include "app/FitLabel.h"
 #include "app/Zr8a.h"
+#include "app/link/StringGrid.h"
 #include "app/logo.h"
-#include "link/StringGrid.h"
 #include "serial/FailureEdge.h"
 
 #include <QFrame>

@@ -1,17 +1,21 @@
 // Start-up: the main window first (its FormCreate runs now), then the application title, then the
 // machine control and key definition windows, hidden; then the event loop. Bytes that arrive on
-// the port meanwhile wait for the loop. The modes without a window (--decode, --capture) choose
-// the offscreen platform before the application object exists, so they need no display.
+// the port meanwhile wait for the loop. The modes without a window (--decode, --capture) hand
+// over to quenlar-cli before any application object exists, so they need no display and map no
+// GUI library.
 #include "app/Application.h"
 #include "app/Zr8a.h"
 #include "app/commandline.h"
-#include "app/headless.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
 #include "app/startup.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
 
 #include <QTextStream>
 #include <QtGlobal>
+
+#include <unistd.h>
+#include <climits>
+#include <string>
 
 namespace {
 
@@ -21,16 +25,24 @@ QStringList parametersOf(int argc, char** argv) {
     return parameters;
 }
 
-int withoutWindow(int argc, char** argv, const commandline::Options& options) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    app.Title = QLatin1String(startup::ApplicationTitle);
-    // No box to show a failure in: it goes to standard error.
-    app.errorSink = [](const QString& text) {
-        QTextStream(stderr) << "quenlar: " << text << Qt::endl;
-    };
-    return options.mode == commandline::Mode::Decode ? headless::decode(options)
-                                                     : headless::record(options);
+// quenlar-cli beside this program (a build folder, an installed bin/), else on the PATH; this
+// process becomes it with the same parameters. Returns only when neither can be started.
+int withoutWindow(char** argv) {
+    constexpr const char* Cli = "quenlar-cli";
+    std::string self(PATH_MAX, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (n > 0) {
+        self.resize(static_cast<std::size_t>(n));
+        const std::string beside = self.substr(0, self.rfind('/') + 1) + Cli;
+        argv[0] = const_cast<char*>(beside.c_str());
+        ::execv(beside.c_str(), argv);
+    }
+    argv[0] = const_cast<char*>(Cli);
+    ::execvp(Cli, argv);
+    QTextStream(stderr) << "quenlar: " << Cli
+                        << " cannot be started: it decodes and records without a window (install "
+                           "the quenlar-cli package)\n";
+    return 2;
 }
 
 }  // namespace
@@ -46,7 +58,7 @@ int main(int argc, char** argv) {
             return 2;
         case commandline::Mode::Decode:
         case commandline::Mode::Capture:
-            return withoutWindow(argc, argv, options);
+            return withoutWindow(argv);
         case commandline::Mode::Window:
             break;
     }

@@ -1,9 +1,7 @@
 // The main window's handlers of the serial port: parity, port choice and the DSR watch.
 #include "app/Zr8a.h"
 #include "app/startup.h"
-#include "link/codes.h"
-#include "link/encode.h"
-#include "serial/TComPort.h"
+#include "engine/LineEngine.h"
 
 #include <QPushButton>
 
@@ -25,13 +23,4 @@ std::uint16_t Tzr8f::portchange(std::uint16_t n) {
     serial->setOpen(true);
     Button1->setText(startup::portCaption(serial->ComNumber()));
     return serial->ComNumber();
-}
-
-void Tzr8f::serialTriggerModemStatus(TComPort* /*CP*/) {
-    if (!serial->DsrChanged()) return;
-    if (serial->DsrOn()) {
-        TxFrame = encode::timeSense(proto::timerequest::Ltc).bytes;
-        sendcmd();
-    }
-    serial->ArmModemWatch(ModemWatch, 0x20, true);
 }

@@ -1,10 +1,12 @@
-// Playing a capture into the windows instead of a port: every record in order through the same
-// dispatch and dropped-byte path as the live line, at once rather than at the line's pace. A frame
-// keeps the capture's times on both clocks (a file has only the wall clock), so the differences
-// the Timing window and the Sync Chart measure are those the live run measured.
+// Playing a capture into the windows instead of a port (--open, Ctrl+O, a file dropped on the
+// window): the engine plays every record of one line in order through the same dispatch as the
+// live line, a file at once, standard input ("-") as its bytes come. A capture of several lines
+// shows one: the one --line names, or the one the user picks.
 #include "app/Zr8a.h"
 #include "capture/capturereader.h"
-#include "link/ring.h"
+#include "engine/LineEngine.h"
+#include "engine/StreamSource.h"
+#include "engine/lines.h"
 #include "serial/AppError.h"
 #include "serial/FailureEdge.h"
 
@@ -13,26 +15,30 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
-#include <algorithm>
+#include <unistd.h>
 
 namespace {
 
 // The first code of the capture's read errors in the error box; the reader's own code is added.
 constexpr int CaptureErrorBase = 3000;
+constexpr int NoSuchLine = CaptureErrorBase + 100;
 
-ReceivedFrame toFrame(const capture::Record& r) {
-    ReceivedFrame f;
-    const auto n = std::min<qsizetype>(r.bytes.size(), static_cast<qsizetype>(f.bytes.size()));
-    std::copy_n(r.bytes.constData(), n, reinterpret_cast<char*>(f.bytes.data()));
-    f.length = static_cast<int>(n);
-    f.first = r.first;
-    f.last = r.last;
-    f.longestGapUs = r.longestGapUs;
-    return f;
+QString shownName(const QString& path) {
+    return path == QLatin1String("-") ? QStringLiteral("standard input")
+                                      : QFileInfo(path).fileName();
+}
+
+[[noreturn]] void damaged(const QString& path, const capture::ReadStop& stop) {
+    throw AppError(CaptureErrorBase + static_cast<int>(stop.code),
+                   QStringLiteral("%1: %2 at byte %3 (block %4)")
+                       .arg(shownName(path), stop.text)
+                       .arg(stop.offset)
+                       .arg(stop.block));
 }
 
 // What an earlier session left in the windows goes, so that the capture is shown as a fresh start
@@ -40,79 +46,92 @@ ReceivedFrame toFrame(const capture::Record& r) {
 void forgetSession(Tzr8f& w) {
     w.clear();
     w.timingreset();
-    ring::discardAll(w.Rx.state(), [](std::uint8_t, const Arrival&) {});
-    w.Rx.errorCount = 0;
-    w.aciaerr->setText(QString::number(w.Rx.errorCount));
+    w.Engine->clearrx();
+    w.Engine->Rx.errorCount = 0;
+    w.aciaerr->setText(QString::number(w.Engine->Rx.errorCount));
     w.aciaerr->setToolTip({});
-}
-
-// The bytes of one read are dated one character apart back from the moment of the read
-// (link/arrival.h): a record whose first byte comes exactly one character after the one before
-// came in the same read. The capture keeps no reads, so this is how the Timing window's
-// resolution sees the pieces the live run saw.
-bool sameRead(const capture::Record& before, const capture::Record& next) {
-    const std::int64_t apart = next.first.monoUs - before.last.monoUs;
-    return apart == arrival::CharacterNs / 1000 || apart == arrival::CharacterNs / 1000 + 1;
 }
 
 }  // namespace
 
-std::uint64_t Tzr8f::bytesLost() const {
-    return NoPort ? ReplayLost : serial->BytesLost();
+// The line --line names, the only one, or the one the user picks (none: nothing is shown).
+std::optional<int> Tzr8f::chooseline(const std::vector<capture::Interface>& lines) {
+    if (!ReplayLine.isEmpty()) {
+        if (const auto named = engine::findLine(lines, ReplayLine)) return named;
+        throw AppError(
+            NoSuchLine,
+            QStringLiteral("%1: No line named %2").arg(shownName(ReplayPath), ReplayLine));
+    }
+    if (lines.size() <= 1) return 0;
+    QStringList items;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QString name = engine::lineName(lines[i], static_cast<int>(i));
+        items << (lines[i].description.isEmpty()
+                      ? name
+                      : name + QStringLiteral("  ") + lines[i].description);
+    }
+    const int picked = LineChooser ? LineChooser(items) : -1;
+    if (picked < 0 || picked >= static_cast<int>(lines.size())) return std::nullopt;
+    return picked;
 }
 
-capture::ReadStop Tzr8f::replay(const QString& path) {
+int Tzr8f::askline(const QStringList& items) {
+    bool ok = false;
+    const QString item =
+        QInputDialog::getItem(this, tr("Lines of the capture"),
+                              tr("The capture holds several lines. Show:"), items, 0, false, &ok);
+    return ok ? static_cast<int>(items.indexOf(item)) : -1;
+}
+
+// One record: the line to show is chosen when the first record comes, once the interfaces
+// before it are known.
+void Tzr8f::playrecord(const capture::Record& r, const std::vector<capture::Interface>& lines) {
+    if (!ReplayChosen) {
+        ReplayChosen = true;
+        ReplayShown = chooseline(lines);
+    }
+    if (ReplayShown && r.line == *ReplayShown) Engine->play(r);
+}
+
+void Tzr8f::opencapture(const QString& path) {
+    capturestop();
+    Engine->startPlay();
+    ReplayPath = path;
+    ReplayChosen = false;
+    ReplayShown.reset();
+    Stream.reset();
+    captureShown();
+    if (path == QLatin1String("-")) {
+        openstream();
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const int code = file.exists() ? ioerr::AccessDenied : ioerr::FileNotFound;
         throw AppError(code, QStringLiteral("%1: %2").arg(path, ioerr::text(code)));
     }
     capture::Reader reader(file);
-    // One record is held back until the next shows whether the device's piece ended with it.
-    std::optional<capture::Record> held;
-    std::size_t pieceBytes = 0;
-    const auto play = [&](const capture::Record& r, bool endsPiece) {
-        ReplayLost += r.driverLostBefore;
-        ReplayEnd = r.last;
-        pieceBytes += static_cast<std::size_t>(r.bytes.size());
-        if (endsPiece) {
-            for (const auto& tap : PieceTaps) tap(static_cast<std::uint16_t>(pieceBytes), r.last);
-            pieceBytes = 0;
-        }
-        if (r.kind == capture::Kind::Dropped) {
-            if (!r.bytes.isEmpty()) takedropped(static_cast<std::uint8_t>(r.bytes[0]), r.last);
-        } else {
-            dispatchframe(toFrame(r));
-        }
-        notelost();
-    };
-    while (std::optional<capture::Record> r = reader.next()) {
-        if (held) {
-            play(*held, !sameRead(*held, *r));
-        } else {
-            // The chart's times count from the capture's first record, as live from start-up.
-            SyncStart = r->first;
-        }
-        held = std::move(r);
-    }
-    if (held) play(*held, true);
-    return reader.error();
+    while (const std::optional<capture::Record> r = reader.next()) playrecord(*r, reader.lines());
+    Engine->endPlay();
+    refresh();
+    if (reader.error().code != capture::ReadError::None) damaged(path, reader.error());
 }
 
-void Tzr8f::opencapture(const QString& path) {
-    capturestop();
-    serial->setOpen(false);
-    NoPort = true;
-    ReplayPath = path;
-    ReplayLost = 0;
-    captureShown();
-    const capture::ReadStop stop = replay(path);
-    if (stop.code == capture::ReadError::None) return;
-    throw AppError(CaptureErrorBase + static_cast<int>(stop.code),
-                   QStringLiteral("%1: %2 at byte %3 (block %4)")
-                       .arg(QFileInfo(path).fileName(), stop.text)
-                       .arg(stop.offset)
-                       .arg(stop.block));
+// Standard input, played as it comes: what has come is shown whenever the stream pauses.
+void Tzr8f::openstream() {
+    Stream = std::make_unique<engine::StreamSource>(STDIN_FILENO);
+    Stream->onRecord = [this](const capture::Record& r) {
+        playrecord(r, Stream->reader().lines());
+    };
+    Stream->onPause = [this] {
+        Engine->endPlay();
+        refresh();
+    };
+    Stream->onEnd = [this](const capture::ReadStop& stop) {
+        Engine->endPlay();
+        refresh();
+        if (stop.code != capture::ReadError::None) damaged(ReplayPath, stop);
+    };
 }
 
 void Tzr8f::openclick() {

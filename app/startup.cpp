@@ -29,6 +29,15 @@ QString openArgument(const QStringList& args) {
     return args.at(1);
 }
 
+QString lineArgument(const QStringList& args) {
+    if (openArgument(args).isEmpty()) return {};
+    const qsizetype at = args.indexOf(QLatin1String(LineOption));
+    if (at < 0) return {};
+    if (at + 1 >= args.size() || args.at(at + 1).isEmpty())
+        throw AppError(0, QStringLiteral("'%1' needs a line's name").arg(args.at(at)));
+    return args.at(at + 1);
+}
+
 QString programFolder(const QString& programPath, const QString& currentDir) {
     const qsizetype slash = programPath.lastIndexOf(QLatin1Char('/'));
     if (slash < 0) return currentDir;

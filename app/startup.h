@@ -14,12 +14,17 @@ inline constexpr char HelpFileName[] = "zr-8.hlp";
 // `--open FILE`: the capture FILE is played instead of a port. `--no-port`: no port at all.
 inline constexpr char OpenOption[] = "--open";
 inline constexpr char NoPortOption[] = "--no-port";
+// `--open FILE --line NAME`: of a capture of several lines, the one NAME names.
+inline constexpr char LineOption[] = "--line";
 
 // Whether the parameters start the window without a port.
 bool noPort(const QStringList& args);
 // The capture `--open FILE` names; empty without it. `--open` without a file raises the failure
 // shown at start-up.
 QString openArgument(const QStringList& args);
+// The line `--line NAME` names after `--open FILE`; empty without it. `--line` without a name
+// raises the failure shown at start-up.
+QString lineArgument(const QStringList& args);
 
 // The port number given as the first command-line parameter, written in decimal. Anything else
 // (hex, a word, a number no port can have) raises the failure shown at start-up.

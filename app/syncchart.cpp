@@ -1,14 +1,12 @@
-// The sync chart of the main window: its history fed from every good frame, and the window,
-// opened and closed with Ctrl+G (the shortcut rule of mykeydown) or a double-click on the sync
-// error label.
+// The sync chart of the main window: the engine's sync history, drawn in a window opened and
+// closed with Ctrl+G (the shortcut rule of mykeydown) or a double-click on the sync error label.
 #include "app/Zr8a.h"
 #include "chart/SyncChartWindow.h"
-#include "chart/SyncHistory.h"
+#include "engine/LineEngine.h"
 
 #include <QEvent>
 #include <QLabel>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -34,23 +32,11 @@ class DoubleClickWatch : public QObject {
 }  // namespace
 
 void Tzr8f::buildSyncChart() {
-    SyncHistory = std::make_unique<chart::SyncHistory>();
-    SyncStart = arrival::now();
-    FrameTaps.emplace_back(
-        [this](const ReceivedFrame& f, const decode::DecodedFrame& d) { chartfeed(f, d); });
     new DoubleClickWatch(SyncError, [this] { chartshow(); });
 }
 
-// A store into a ring that was sized at start-up; the sample's time is when the frame's last
-// byte came, in milliseconds since start (bytes dated back from the first read count as at start).
-void Tzr8f::chartfeed(const ReceivedFrame& f, const decode::DecodedFrame& d) {
-    if (!d.sync) return;
-    SyncHistory->take(*d.sync,
-                      std::max<std::int64_t>(0, (f.last.monoUs - SyncStart.monoUs) / 1000));
-}
-
 void Tzr8f::chartshow() {
-    if (SyncChart == nullptr) SyncChart = new chart::SyncChartWindow(*SyncHistory, this);
+    if (SyncChart == nullptr) SyncChart = new chart::SyncChartWindow(*Engine->SyncHistory, this);
     SyncChart->show();
     SyncChart->raise();
     SyncChart->activateWindow();

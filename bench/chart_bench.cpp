@@ -7,6 +7,7 @@
 #include "bench/rig.h"
 #include "bench/traffic.h"
 #include "chart/SyncChartWindow.h"
+#include "engine/LineEngine.h"
 #include "tests/support/ComPortProbe.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ void run(benchmark::State& state, bool chartOpen) {
         QCoreApplication::processEvents();
         handled += bytes;
     }
-    if (rig.window->Rx.errorCount != 0) state.SkipWithError("frames were lost on the way");
+    if (rig.window->Engine->Rx.errorCount != 0) state.SkipWithError("frames were lost on the way");
     if (chartOpen && rig.window->SyncChart->redrawCount() == 0)
         state.SkipWithError("the chart never redrew");
     state.counters["x_line"] = benchmark::Counter(static_cast<double>(handled) / LineBytesPerSecond,

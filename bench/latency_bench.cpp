@@ -3,6 +3,7 @@
 // until the `Position` label, painted after its text changed, shows it.
 #include "app/Zr8a.h"
 #include "bench/rig.h"
+#include "decode/timecode.h"
 #include "link/encode.h"
 #include "link/frame.h"
 
@@ -43,7 +44,7 @@ void ByteToScreenLatency(benchmark::State& state) {
     for (auto _ : state) {
         ++position;
         std::int32_t n = position;
-        const QString expected = rig.window->frmstotxt(n, 0);
+        const QString expected = timecode::frmstotxt(n, 0);
         const int paintsBefore = watch.paints;
         QElapsedTimer clock;
         clock.start();

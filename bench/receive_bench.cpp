@@ -12,6 +12,7 @@
 #include "app/Zr8a.h"
 #include "bench/rig.h"
 #include "bench/traffic.h"
+#include "engine/LineEngine.h"
 #include "serial/TComPort.h"
 #include "tests/support/ComPortProbe.h"
 
@@ -69,7 +70,7 @@ void run(benchmark::State& state, const QList<QByteArray>& frames, bool traceAll
         handled += bytes;
     }
     const double uiCpu = threadCpuSeconds() - uiCpuStart;
-    if (rig.window->Rx.errorCount != 0) state.SkipWithError("frames were lost on the way");
+    if (rig.window->Engine->Rx.errorCount != 0) state.SkipWithError("frames were lost on the way");
     if (path == Path::ThroughThreads) {
         // What the user-interface thread alone could carry: bytes per second of its own CPU
         // time (the rest of the wall time is the component's threads handing the bytes over).
@@ -112,7 +113,7 @@ void DataEventPileOfATwoSecondHoldUp(benchmark::State& state) {
         ComPortProbe::raiseDataEvent(*rig.window->serial, pile);
         QCoreApplication::processEvents();  // and the repaint it asked for
     }
-    if (rig.window->Rx.errorCount != 0) state.SkipWithError("frames were lost on the way");
+    if (rig.window->Engine->Rx.errorCount != 0) state.SkipWithError("frames were lost on the way");
     state.counters["pile_bytes"] = static_cast<double>(pile.size());
 }
 

@@ -139,19 +139,19 @@ void Writer::writeFrame(int line, const ReceivedFrame& frame, std::uint64_t driv
         value.u32(clampU32(frame.longestGapUs));
         timing = value.bytes();
     }
-    writePacket(line, frame.span(), frame.last.wallUs, 0, driverLostBefore, timing);
+    writePacket(line, frame.span(), frame.last.wallUs, 0, driverLostBefore, timing, Block::Frame);
 }
 
 void Writer::writeDropped(int line, std::uint8_t byte, const Arrival& at,
                           std::uint64_t driverLostBefore) {
     const std::array<std::uint8_t, 1> bytes{byte};
     writePacket(line, bytes, at.wallUs, pcapng::FlagInbound | pcapng::FlagCrcError,
-                driverLostBefore, {});
+                driverLostBefore, {}, Block::Dropped);
 }
 
 void Writer::writePacket(int line, std::span<const std::uint8_t> bytes, std::int64_t lastWallUs,
                          std::uint32_t flags, std::uint64_t driverLostBefore,
-                         const QByteArray& timingOption) {
+                         const QByteArray& timingOption, Block kind) {
     requireOpen();
     // A packet on an interface the file does not describe would make the file unreadable.
     if (line < 0 || line >= lines_) throw std::out_of_range("capture line without an interface");
@@ -171,7 +171,7 @@ void Writer::writePacket(int line, std::span<const std::uint8_t> bytes, std::int
     }
     if (driverLostBefore != 0) epb.optionU64(pcapng::EpbDropCount, driverLostBefore);
     if (!timingOption.isEmpty()) epb.option(pcapng::CustomBinaryCopyable, timingOption);
-    append(epb.finish(pcapng::EnhancedPacket));
+    append(epb.finish(pcapng::EnhancedPacket), kind);
 }
 
 void Writer::close(std::span<const std::uint64_t> driverLostPerLine, const Arrival& endTime) {
@@ -195,21 +195,32 @@ void Writer::close(std::span<const std::uint64_t> driverLostPerLine, const Arriv
     device_ = nullptr;
 }
 
-void Writer::append(const QByteArray& block) {
+void Writer::append(const QByteArray& block, Block kind) {
     buffer_.append(block);
+    if (kind != Block::Other) buffered_.emplace_back(buffer_.size(), kind);
     written_ += static_cast<std::uint64_t>(block.size());
     if (buffer_.size() >= FlushAt) flush();
 }
 
+// The packets that went whole are kept, also when the write failed part of the way.
 void Writer::flush() {
     requireOpen();
     if (buffer_.isEmpty()) return;
-    if (const int e = writeAll(*device_, buffer_)) fail(e);
+    qsizetype went = 0;
+    const int e = writeAll(*device_, buffer_, &went);
+    kept_->bytes += static_cast<std::uint64_t>(went);
+    for (const auto& [end, kind] : buffered_) {
+        if (end > went) break;
+        ++(kind == Block::Frame ? kept_->frames : kept_->dropped);
+    }
+    buffered_.clear();
+    if (e != 0) fail(e);
     buffer_.clear();
 }
 
 void Writer::fail(int errnoValue) {
     buffer_.clear();
+    buffered_.clear();
     if (file_) file_->close();
     file_.reset();
     device_ = nullptr;

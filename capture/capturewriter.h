@@ -29,8 +29,17 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace capture {
+
+// The packets whose bytes the system took whole: what a capture that failed still holds.
+struct Kept {
+    std::uint64_t frames = 0;
+    std::uint64_t dropped = 0;
+    std::uint64_t bytes = 0;  // all the bytes the system took, blocks of every kind
+};
 
 class Writer {
   public:
@@ -62,21 +71,29 @@ class Writer {
     // closes the file when the writer opened it.
     void close(std::span<const std::uint64_t> driverLostPerLine, const Arrival& endTime);
 
+    // Counts the packets that reach the device whole into `kept`, which outlives the writer.
+    void countInto(Kept& kept) { kept_ = &kept; }
+
     bool isOpen() const { return device_ != nullptr; }
     // Bytes of the file so far, buffered ones included: the size the file has after flush().
     std::uint64_t bytesWritten() const { return written_; }
 
   private:
-    void append(const QByteArray& block);
+    enum class Block { Other, Frame, Dropped };
+    void append(const QByteArray& block, Block kind = Block::Other);
     void writePacket(int line, std::span<const std::uint8_t> bytes, std::int64_t lastWallUs,
                      std::uint32_t flags, std::uint64_t driverLostBefore,
-                     const QByteArray& timingOption);
+                     const QByteArray& timingOption, Block kind);
     [[noreturn]] void fail(int errnoValue);
     void requireOpen() const;
 
     std::unique_ptr<QFile> file_;  // when the writer opened the file itself
     QIODevice* device_ = nullptr;
     QByteArray buffer_;
+    // The packets in the buffer: where each ends, and what it is.
+    std::vector<std::pair<qsizetype, Block>> buffered_;
+    Kept ownKept_;
+    Kept* kept_ = &ownKept_;
     std::uint64_t written_ = 0;
     int lines_ = 0;
 };

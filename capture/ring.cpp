@@ -4,6 +4,7 @@
 #include "serial/AppError.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <unistd.h>
@@ -75,6 +76,11 @@ Ring::Ring(NameFor nameFor, std::vector<Interface> lines, const QString& version
     writer_ = beginFile(begins);
 }
 
+void Ring::countInto(Kept& kept) {
+    kept_ = &kept;
+    if (writer_) writer_->countInto(kept);
+}
+
 std::unique_ptr<Writer> Ring::takeWriter() {
     if (!writer_) throw ioerr::error(ioerr::FileNotOpen);
     return std::move(writer_);
@@ -86,14 +92,25 @@ std::unique_ptr<Writer> Ring::beginFile(const Arrival& begins) {
     QString path;
     NewFile created;
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        path = nameFor_(number_, moment, attempt);
+        const QString tried = nameFor_(number_, moment, attempt);
+        // A name that has no other (a file the user named) is not tried again.
+        if (attempt > 0 && tried == path) break;
+        path = tried;
         created = createNewFile(path);
         if (created.error != EEXIST) break;
     }
-    if (!created.file) throw ioerr::error(ioerr::fromErrno(created.error));
+    if (!created.file) {
+        throw AppError(
+            ioerr::fromErrno(created.error),
+            QStringLiteral("%1: %2").arg(path, ioerr::text(ioerr::fromErrno(created.error))));
+    }
     auto writer = std::make_unique<Writer>(std::move(created.file));
+    writer->countInto(*kept_);
+    // A file whose header could not be written holds nothing of the capture: it goes again.
+    auto removeUnlessBegun = qScopeGuard([&path] { QFile::remove(path); });
     writer->writeHeader(lines_, version_, os_);
     writer->flush();
+    removeUnlessBegun.dismiss();
     paths_.push_back(path);
     fileBeganUs_ = begins.wallUs;
     std::fill(lostInFile_.begin(), lostInFile_.end(), 0);

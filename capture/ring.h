@@ -51,6 +51,8 @@ class Ring {
     void close(std::span<const std::uint64_t> totalLostPerLine, const Arrival& end);
 
     bool isOpen() const { return writer_ != nullptr; }
+    // Counts the packets that reach the files whole into `kept`, which outlives the ring.
+    void countInto(Kept& kept);
     // The file being written (once closed, the last one begun).
     const QString& path() const { return paths_.back(); }
     int fileNumber() const { return number_; }
@@ -77,6 +79,8 @@ class Ring {
     std::int64_t fileBeganUs_ = 0;                  // wall clock
     std::vector<std::uint64_t> lostInFile_;         // a line
     std::vector<std::uint64_t> lostInClosedFiles_;  // a line
+    Kept ownKept_;
+    Kept* kept_ = &ownKept_;
 };
 
 }  // namespace capture

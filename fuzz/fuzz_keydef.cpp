@@ -3,8 +3,9 @@
 // loaded command image.
 #include "app/Application.h"
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
+#include "engine/LineEngine.h"
 #include "fuzz/fuzzrig.h"
 #include "tests/support/ScriptedDevice.h"
 
@@ -23,7 +24,7 @@ struct Rig : FuzzRig {
         window.Control = &control;
         window.definekey = &definekey;
         control.definekey = &definekey;
-        window.Tx.open();
+        window.Engine->Tx.open();
     }
 };
 

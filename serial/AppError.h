@@ -24,6 +24,12 @@ class AppError : public std::exception {
     std::string utf8_;
 };
 
+// A failure's text as the user reads it: "." appended when the last character sorts after ".".
+inline QString failureText(const QString& text) {
+    if (!text.isEmpty() && text.back() > QLatin1Char('.')) return text + QLatin1Char('.');
+    return text;
+}
+
 // Input/output failures of data and trace files carry the run-time library's classic codes and
 // texts, so that users see the same wording whatever the file. Failures with no classic code carry
 // the system's errno above SystemBase (the classic 100, 101 and 103 are errno values too) and the
@@ -88,7 +94,6 @@ inline int fromErrno(int e) {
             return AccessDenied;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG:  // past the file size limit: the file can grow no more, as on a full disk
             return DiskFull;
         default:
             return SystemBase + (e > 0 ? e : EIO);

@@ -54,7 +54,8 @@ class TComPort : public QObject {
   public:
     // Makes the device for a port number; the default opens the platform's real device.
     using DeviceFactory = std::function<std::unique_ptr<SerialDevice>(std::uint16_t comNumber)>;
-    // Asks the user for a port (the "Select Port" dialog); returns 0 when cancelled.
+    // Asks the user for a port (a window's "Select Port" dialog); returns 0 when cancelled. Without
+    // one, a port that is not set stays not set.
     using PortChooser = std::function<std::uint16_t()>;
 
     explicit TComPort(QObject* parent = nullptr);

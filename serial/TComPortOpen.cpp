@@ -2,7 +2,6 @@
 #include "serial/ComErrors.h"
 #include "serial/PlatformDevice.h"
 #include "serial/TComPortImpl.h"
-#include "serial/TComSelectForm.h"
 
 #include <chrono>
 #include <exception>
@@ -13,7 +12,8 @@ constexpr auto kThreadStartWait = std::chrono::milliseconds(3000);
 
 std::uint16_t TComPort::Impl::askForPort() const {
     if (!prompt) throw comerr::error(comerr::NotSet);
-    const std::uint16_t chosen = chooser ? chooser() : choosePortInDialog();
+    // Without a window there is no one to ask: the owner of a window gives the chooser.
+    const std::uint16_t chosen = chooser ? chooser() : 0;
     if (chosen == 0) throw comerr::error(comerr::NotSet);
     return chosen;
 }

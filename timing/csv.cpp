@@ -39,6 +39,15 @@ void writeCommandsCsv(QTextStream& out, const Model& model) {
     writeCommandsCsv(out, model.log(), model.names());
 }
 
+void writeCommandTableCsv(QTextStream& out, const std::vector<CommandRow>& rows) {
+    out << "command,count,replies,min ms,median ms,p99 ms,max ms,late,no reply\n";
+    for (const CommandRow& c : rows) {
+        out << field(c.name) << ',' << c.count << ',' << c.replies << ',' << msText(c.minMs) << ','
+            << msText(c.medianMs) << ',' << msText(c.p99Ms) << ',' << msText(c.maxMs) << ','
+            << c.late << ',' << c.noReply << '\n';
+    }
+}
+
 void writeViolationsCsv(QTextStream& out, const std::deque<Violation>& violations) {
     out << "time,rule,command,machine,measured ms,limit ms\n";
     for (auto v = violations.crbegin(); v != violations.crend(); ++v) {

@@ -19,6 +19,9 @@ void writeCommandsCsv(QTextStream& out, const std::deque<LoggedCommand>& log,
                       const std::vector<QString>& names);
 // The model's log with its names.
 void writeCommandsCsv(QTextStream& out, const Model& model);
+// The table of commands, a row a command name (as the Timing window shows it):
+// command,count,replies,min ms,median ms,p99 ms,max ms,late,no reply
+void writeCommandTableCsv(QTextStream& out, const std::vector<CommandRow>& rows);
 // time,rule,command,machine,measured ms,limit ms; `violations` newest first, as the model keeps
 // them.
 void writeViolationsCsv(QTextStream& out, const std::deque<Violation>& violations);

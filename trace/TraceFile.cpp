@@ -25,36 +25,45 @@ int makeFolder(const QString& folder) {
 
 TraceFile::~TraceFile() {
     if (fd_ < 0) return;
-    flush();
-    ::close(fd_);
+    writeBuffer();
+    if (ownsFd_) ::close(fd_);
 }
 
 void TraceFile::open(const QString& path) {
     if (isOpen()) close();
+    ownsFd_ = true;
     if (const int e = makeFolder(QFileInfo(path).path())) fail(e);
     fd_ =
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) fail(errno);
 }
 
+void TraceFile::openStream(int fd) {
+    if (isOpen()) close();
+    ownsFd_ = false;
+    fd_ = fd;
+}
+
 void TraceFile::writeLine(const QString& line) {
     if (!isOpen()) throw ioerr::error(ioerr::FileNotOpen);
     buffer_.append(line.toLatin1());
     buffer_.append("\r\n", 2);
-    if (buffer_.size() >= FlushAt) {
-        if (const int e = flush()) fail(e);
-    }
+    if (buffer_.size() >= FlushAt) flush();
+}
+
+void TraceFile::flush() {
+    if (const int e = writeBuffer()) fail(e);
 }
 
 void TraceFile::close() {
     if (!isOpen()) return;
-    if (const int e = flush()) fail(e);
+    flush();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) fail(errno);
+    if (ownsFd_ && ::close(fd) != 0) fail(errno);
 }
 
-int TraceFile::flush() {
+int TraceFile::writeBuffer() {
     const char* data = buffer_.constData();
     qsizetype left = buffer_.size();
     while (left > 0) {
@@ -71,7 +80,7 @@ int TraceFile::flush() {
 }
 
 void TraceFile::fail(int error) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && ownsFd_) ::close(fd_);
     fd_ = -1;
     buffer_.clear();
     if (onFailure) onFailure();

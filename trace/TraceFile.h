@@ -21,7 +21,11 @@ class TraceFile {
 
     // Creates the file or empties an existing one; creates its folder when it is missing.
     void open(const QString& path);
+    // Writes to a stream that stays the caller's (standard output): closing only flushes.
+    void openStream(int fd);
     void writeLine(const QString& line);
+    // Hands what is buffered to the system now, so that a reader at the other end sees it.
+    void flush();
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
@@ -30,8 +34,9 @@ class TraceFile {
   private:
     [[noreturn]] void fail(int error);
     // Returns 0 or the errno of the failed write.
-    int flush();
+    int writeBuffer();
 
     int fd_ = -1;
+    bool ownsFd_ = true;
     QByteArray buffer_;
 };

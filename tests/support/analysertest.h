@@ -2,8 +2,8 @@
 // A test with the analyser's three windows on a scripted line, in a folder of its own (the
 // program's folder, where traces and keydef go). Error boxes are recorded, not shown.
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/testmain.h"
 

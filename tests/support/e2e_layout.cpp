@@ -1,9 +1,9 @@
 #include "tests/support/e2e_layout.h"
 
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
-#include "link/StringGrid.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
+#include "app/link/StringGrid.h"
 #include "tests/support/ScriptedDevice.h"
 
 #include <QCoreApplication>

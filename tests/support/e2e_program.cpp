@@ -46,7 +46,7 @@ qint64 Program::pid() const {
 }
 
 void Program::collect() {
-    out_ += QString::fromLocal8Bit(process_->readAllStandardOutput());
+    if (!binaryOutput_) out_ += QString::fromLocal8Bit(process_->readAllStandardOutput());
     err_ += QString::fromLocal8Bit(process_->readAllStandardError());
 }
 
@@ -54,6 +54,25 @@ QString Program::output() {
     process_->waitForReadyRead(0);
     collect();
     return out_;
+}
+
+int Program::exitCode() const {
+    return process_->exitCode();
+}
+
+QByteArray Program::takeOutputBytes() {
+    binaryOutput_ = true;
+    process_->waitForReadyRead(0);
+    return process_->readAllStandardOutput();
+}
+
+void Program::write(const QByteArray& bytes) {
+    process_->write(bytes);
+    process_->waitForBytesWritten(10000);
+}
+
+void Program::closeInput() {
+    process_->closeWriteChannel();
 }
 
 QString Program::errors() {

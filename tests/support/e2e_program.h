@@ -30,11 +30,19 @@ class Program {
     // Standard output and error so far.
     QString output();
     QString errors();
+    // A program whose output is binary (a capture stream): its standard output since the last
+    // call, as bytes; output() then holds none of it.
+    QByteArray takeOutputBytes();
+    // Writes to the program's standard input; closeInput() ends it.
+    void write(const QByteArray& bytes);
+    void closeInput();
+
     // Waits until a line of standard output matches; returns the first such line, or an empty
     // text after timeoutMs.
     QString waitForLine(const QRegularExpression& line, int timeoutMs);
     void signal(int sig);
     bool waitForExit(int timeoutMs);
+    int exitCode() const;
     // SIGTERM, a grace of a few seconds, then SIGKILL.
     void stop();
 
@@ -45,6 +53,7 @@ class Program {
     QString out_;
     QString err_;
     bool started_ = false;
+    bool binaryOutput_ = false;  // standard output is taken as bytes, not collected as text
 };
 
 // The complete lines of a text file (CR LF or LF), without their line ends; a last line still

@@ -1,7 +1,7 @@
 #include "tests/support/paneldump.h"
 
 #include "app/Zr8a.h"
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
 #include "timing/model.h"
 #include "timing/texts.h"
 

@@ -99,7 +99,7 @@ TEST(CommandLine, EachFormGivesItsModeFileAndRing) {
         Mode mode;
         Output output;
         QString file;
-        QString port;
+        QStringList ports;
         L ring;
         QStringList windowReads;
     };
@@ -134,7 +134,7 @@ TEST(CommandLine, EachFormGivesItsModeFileAndRing) {
          Mode::Capture,
          Output::CommandTrace,
          f,
-         "2",
+         {"2"},
          L{10'000'000, 0, 0},
          {"--capture", f, "2"}},
         {{"--ring", "files:3,duration:60", "--capture", f},
@@ -147,13 +147,27 @@ TEST(CommandLine, EachFormGivesItsModeFileAndRing) {
         {{"--help"}, Mode::Help, Output::CommandTrace, {}, {}, {}, {"--help"}},
         {{"--decode"}, Mode::Wrong, Output::CommandTrace, {}, {}, {}, {"--decode"}},
         {{"--capture"}, Mode::Wrong, Output::CommandTrace, {}, {}, {}, {"--capture"}},
-        {{"--capture", f, "2", "3"},
+        {{"--capture", "-", "2", "3"},
+         Mode::Capture,
+         Output::CommandTrace,
+         "-",
+         {"2", "3"},
+         {},
+         {"--capture", "-", "2", "3"}},
+        {{"--capture", f, "2", "2"},
          Mode::Wrong,
          Output::CommandTrace,
          {},
          {},
          {},
-         {"--capture", f, "2", "3"}},
+         {"--capture", f, "2", "2"}},
+        {{"--capture", "-", "--ring", "files:3,duration:60"},
+         Mode::Wrong,
+         Output::CommandTrace,
+         {},
+         {},
+         {},
+         {"--capture", "-"}},
         {{"--decode", f, "--loud"},
          Mode::Wrong,
          Output::CommandTrace,
@@ -187,7 +201,7 @@ TEST(CommandLine, EachFormGivesItsModeFileAndRing) {
         }
         EXPECT_EQ(o.output, row.output);
         EXPECT_EQ(o.file, row.file);
-        EXPECT_EQ(o.port, row.port);
+        EXPECT_EQ(o.ports, row.ports);
         EXPECT_EQ(o.ring, row.ring);
     }
 }

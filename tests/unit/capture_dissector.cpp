@@ -1,10 +1,11 @@
 // tshark, the outside reader of every capture, opens the writer's file without a word on standard
 // error and sees its lines, times, lengths, flags and drop counts; and the Wireshark dissector
 // generated from the analyser's tables names every frame as the analyser itself names it
-// (Tzr8f::dispatchframe), and flags bad checksums and dropped bytes. tshark is a required tool
+// (its engine's dispatch), and flags bad checksums and dropped bytes. tshark is a required tool
 // here (scripts/deps.sh installs it): without it the test fails.
 #include "capture/capturewriter.h"
 #include "capture/wireshark/luadissector.h"
+#include "engine/LineEngine.h"
 #include "link/codes.h"
 #include "link/frame.h"
 #include "link/ring.h"
@@ -195,14 +196,14 @@ class CaptureDissector : public AnalyserTest {
     // dispatch, the one place that names a frame.
     std::vector<std::string> analyserNames() {
         std::vector<std::string> names;
-        w->FrameTaps.push_back([&names](const ReceivedFrame&, const decode::DecodedFrame& d) {
-            QString name = d.name;
+        w->Engine->FrameTaps.push_back([&names](const engine::FrameSeen& seen) {
+            QString name = seen.decoded.name;
             // The trace's padding of short names is not part of the name.
             while (name.endsWith(QLatin1Char(' '))) name.chop(1);
             names.push_back(name.toStdString());
         });
         ring::Receiver rx;
-        const auto good = [this](const ReceivedFrame& f) { w->dispatchframe(f); };
+        const auto good = [this](const ReceivedFrame& f) { w->Engine->dispatchframe(f); };
         const auto dropped = [](std::uint8_t, const Arrival&) {};
         for (const Packet& p : capture()) {
             if (p.kind != Kind::Good) continue;
@@ -210,7 +211,7 @@ class CaptureDissector : public AnalyserTest {
                 ring::store(rx.state(), static_cast<std::uint8_t>(b), Arrival{}, good, dropped);
             ring::cut(rx.state(), good, dropped);
         }
-        w->FrameTaps.pop_back();
+        w->Engine->FrameTaps.pop_back();
         return names;
     }
 };

@@ -1,9 +1,9 @@
 // The simulator's tallies, fed to the real analyser on a scripted line, decode to the states
 // the simulator reports: a tally the analyser shows wrongly is the analyser's fault.
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
-#include "link/StringGrid.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
+#include "app/link/StringGrid.h"
 #include "sim/model/bus.h"
 #include "sim/model/commandframes.h"
 #include "sim/model/keys.h"

@@ -2,7 +2,7 @@
 // keydef go to the user's data folder, the protocol documents come from the installed share
 // folder. The program's folder here does not exist, which no user, root included, can write to;
 // a folder without write bits would not do, since these tests may run as root.
-#include "control/Mcnctl.h"
+#include "app/control/Mcnctl.h"
 #include "tests/support/analysertest.h"
 #include "tests/support/recordingviewer.h"
 #include "tests/support/wait.h"

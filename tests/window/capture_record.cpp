@@ -117,7 +117,8 @@ TEST_F(CaptureRecord, AWriteThatFailsEndsTheCaptureWithOneBoxAndReceptionGoesOn)
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
     ASSERT_TRUE(boxShown);
-    EXPECT_EQ(testsupport::errorBoxes(), QStringList{QStringLiteral("Disk full.")});
+    // The system's own reason, not a full disk it is not.
+    EXPECT_EQ(testsupport::errorBoxes(), QStringList{QStringLiteral("File too large.")});
     EXPECT_EQ(w->windowTitle(), Caption);
     feedAt(100, "100111");
     EXPECT_EQ(w->serial->stats().handled, 6u) << "every byte went through dispatch";

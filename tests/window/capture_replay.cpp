@@ -3,15 +3,16 @@
 // leaves the same panels, timing figures and traces (times included) as the live run did. A
 // damaged or foreign capture shows what came before the damage and one error box that says where
 // the read stopped.
+#include "engine/LineEngine.h"
 #include "tests/support/analysertest.h"
 #include "tests/support/paneldump.h"
 #include "tests/support/paramname.h"
 #include "tests/support/savedialog.h"
 #include "tests/support/wait.h"
 
+#include "app/link/StringGrid.h"
 #include "app/startup.h"
 #include "capture/capturewriter.h"
-#include "link/StringGrid.h"
 #include "link/arrival.h"
 #include "timing/model.h"
 
@@ -102,7 +103,7 @@ class CaptureReplay : public AnalyserTest {
     QString panels() const {
         static const QRegularExpression resolution(QStringLiteral("^timing resolution .*\\n"),
                                                    QRegularExpression::MultilineOption);
-        QString all = paneldump::dump(*w) + paneldump::timing(*w->Timing);
+        QString all = paneldump::dump(*w) + paneldump::timing(*w->Engine->Timing);
         return all.remove(resolution);
     }
     QByteArray trace(const char* file) const {
@@ -222,7 +223,7 @@ TEST_P(DamagedCapture, ShowsWhatCameBeforeTheDamageAndOneBoxSayingWhere) {
     QTest::qWait(0);
     EXPECT_EQ(testsupport::errorBoxes().join(QLatin1Char('\n')).toStdString(),
               (QStringLiteral("damaged.pcapng: ") + d.box).toStdString());
-    const QString dump = paneldump::timing(*w->Timing);
+    const QString dump = paneldump::timing(*w->Engine->Timing);
     const QRegularExpression play(QStringLiteral(R"(^timing command Play \|(\d+)\|)"),
                                   QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = play.match(dump);
@@ -283,7 +284,7 @@ class OpenFromLiveWindow : public CaptureReplay {
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral(R"(^timing command Play \|(\d+)\|)"),
                                QRegularExpression::MultilineOption)
-                .match(paneldump::timing(*w->Timing));
+                .match(paneldump::timing(*w->Engine->Timing));
         return m.hasMatch() ? m.captured(1).toInt() : 0;
     }
     void expectTheCaptureAlone(const QString& path) {
@@ -325,7 +326,7 @@ TEST_F(OpenFromLiveWindow, ThePortButtonGoesLiveAgainWithTheWindowsOneDsrWatch) 
     ASSERT_TRUE(waitFor([&] { return w->serial->stats().modemEvents > before; }));
     ASSERT_TRUE(waitForDispatchPasses(*w->serial));
     EXPECT_EQ(w->serial->stats().modemEvents, before + 1);
-    EXPECT_TRUE(w->serial->ModemWatchArmed(w->ModemWatch));
+    EXPECT_TRUE(w->serial->ModemWatchArmed(w->Engine->ModemWatch));
 }
 
 TEST_F(OpenFromLiveWindow, AFileDroppedOnTheWindowIsShownAlone) {

@@ -4,6 +4,7 @@
 #include "chart/ChartPane.h"
 #include "chart/SyncChartWindow.h"
 #include "chart/SyncHistory.h"
+#include "engine/LineEngine.h"
 #include "tests/support/savedialog.h"
 #include "tests/support/wait.h"
 #include "tests/window/mainwindow_fixture.h"
@@ -90,7 +91,7 @@ TEST_F(SyncChart, RedrawsAtMostFiveTimesASecondAndOnlyWhileShown) {
     for (int round = 0; round < 10; ++round) feed(tallies);
     ASSERT_TRUE(waitFor([&] { return w->SyncChart->redrawCount() >= 2; }));
     const qint64 elapsed = clock.elapsed();
-    EXPECT_EQ(w->SyncHistory->samples(0).size(), 800u);
+    EXPECT_EQ(w->Engine->SyncHistory->samples(0).size(), 800u);
     // The redraw on showing, one per timer interval since, and one for the interval the clock
     // and the timer may round differently.
     EXPECT_LE(w->SyncChart->redrawCount(), 2 + elapsed / chart::SyncChartWindow::RedrawIntervalMs);
@@ -101,7 +102,7 @@ TEST_F(SyncChart, RedrawsAtMostFiveTimesASecondAndOnlyWhileShown) {
     feed(tallies);
     ASSERT_TRUE(waitForDispatchPasses(*w->serial, 6));
     EXPECT_EQ(w->SyncChart->redrawCount(), before);
-    EXPECT_EQ(w->SyncHistory->samples(0).size(), 880u);  // taken all the same
+    EXPECT_EQ(w->Engine->SyncHistory->samples(0).size(), 880u);  // taken all the same
 }
 
 // Every machine has a colour of its own, the same in both panes; a change of state is a marker.

@@ -2,8 +2,8 @@
 // The three windows on a scripted line, as the program builds them, in a fresh folder of their
 // own (AppDir, so keydef and the traces land there).
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/testmain.h"
 #include "tests/support/wait.h"

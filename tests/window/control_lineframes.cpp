@@ -1,7 +1,8 @@
 // The frames the machine control window and the machine picker put on the line, byte for byte.
+#include "engine/LineEngine.h"
 #include "tests/window/control_fixture.h"
 
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
 #include "tests/support/paramname.h"
 
 #include <QFrame>
@@ -190,7 +191,7 @@ TEST_F(LineFrames, PickingAMachineInGrid4SelectsItAtTheController) {
     grid->scrollToTop();
     const QPoint rowB(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(1) + 5);
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, rowB);
-    EXPECT_EQ(rig.w.MonMcn, 2);
+    EXPECT_EQ(rig.w.Engine->MonMcn, 2);
     EXPECT_EQ(rig.sentBefore(), bytes("03A08B020030"));
 }
 
@@ -202,21 +203,21 @@ TEST_F(LineFrames, PickingTheGeneratorSelectsMachine255) {
 TEST_F(LineFrames, ClickOnTheHeaderOrBelowTheRowsSelectsNoMachineAtTheController) {
     rig.w.Grid4MouseUp(Qt::LeftButton, 0, 0);
     rig.w.Grid4MouseUp(Qt::LeftButton, 0, -1);
-    EXPECT_EQ(rig.w.MonMcn, -1);
+    EXPECT_EQ(rig.w.Engine->MonMcn, -1);
     EXPECT_EQ(rig.sentBefore(), QByteArray());
 }
 
 TEST_F(LineFrames, PickingAMachineInSonyFormSendsNothing) {
     choose(0);
     rig.w.Grid4MouseUp(Qt::RightButton, 0, 3);
-    EXPECT_EQ(rig.w.MonMcn, 3);
+    EXPECT_EQ(rig.w.Engine->MonMcn, 3);
     EXPECT_EQ(rig.sentBefore(), QByteArray());
 }
 
 TEST_F(LineFrames, PickingAMachineWithTheWindowHiddenSendsNothing) {
     rig.w.cmdenab();
     rig.w.Grid4MouseUp(Qt::RightButton, 0, 3);
-    EXPECT_EQ(rig.w.MonMcn, 3);
+    EXPECT_EQ(rig.w.Engine->MonMcn, 3);
     EXPECT_EQ(rig.sentBefore(), QByteArray());
 }
 

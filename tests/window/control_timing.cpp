@@ -4,7 +4,7 @@
 #include "tests/window/control_fixture.h"
 
 #include "app/Application.h"
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
 #include "link/frame.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,9 @@
 // The machine control window as the user meets it: its components, the Cmds button, Escape, the
 // close box, the Tab order, and the machine picker of the main window.
+#include "engine/LineEngine.h"
 #include "tests/window/control_fixture.h"
 
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
 #include "tests/support/paramname.h"
 
 #include <QtTest/qtestspontaneevent.h>
@@ -177,7 +178,7 @@ class MachinePick : public ControlWindow, public ::testing::WithParamInterface<P
 
 TEST_P(MachinePick, RowChoosesTheMonitoredMachine) {
     rig.w.Grid4MouseUp(Qt::RightButton, 0, GetParam().row);
-    EXPECT_EQ(rig.w.MonMcn, GetParam().machine);
+    EXPECT_EQ(rig.w.Engine->MonMcn, GetParam().machine);
     EXPECT_EQ(rig.w.MonMcnLabel->text(), QString::fromUtf8(GetParam().letter));
     EXPECT_EQ(rig.w.mcngrid->cell(19, 0), QString::fromUtf8(GetParam().header));
 }
@@ -201,7 +202,7 @@ TEST_F(ControlWindow, AClickOnGrid4PassesTheRowUnderThePointer) {
     grid->scrollToTop();
     const QPoint rowC(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(2) + 5);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowC);
-    EXPECT_EQ(rig.w.MonMcn, 3);
+    EXPECT_EQ(rig.w.Engine->MonMcn, 3);
     EXPECT_EQ(rig.w.MonMcnLabel->text(), QStringLiteral("C"));
 }
 

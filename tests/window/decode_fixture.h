@@ -2,9 +2,10 @@
 // The three windows on a scripted line, for the decoders: frames go in as the far side sends
 // them, and the panels, labels, the line and the command trace are read back.
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
-#include "link/StringGrid.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
+#include "app/link/StringGrid.h"
+#include "link/frame.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/analysertest.h"
 #include "tests/support/testmain.h"

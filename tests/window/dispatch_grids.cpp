@@ -1,9 +1,10 @@
 // Frames from the line into the raw-traffic grids: layout and resets, row choice, counts,
 // shown bytes, the per-machine counts of Grid4, the reply wait, and Ctrl+L.
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
-#include "link/StringGrid.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
+#include "app/link/StringGrid.h"
+#include "link/frame.h"
 #include "serial/TComPort.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/analysertest.h"

@@ -2,11 +2,12 @@
 // input. It runs through the main window twice from fresh windows, once under the trace-all and
 // once under the command trace, and what the traces and the panels hold must match the files
 // beside its input. tests/data/README.md describes the input and how to regenerate the files.
+#include "engine/LineEngine.h"
 #include "tests/support/analysertest.h"
 #include "tests/support/paneldump.h"
 #include "tests/support/wait.h"
 
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
 #include "link/arrival.h"
 #include "tests/support/paramname.h"
 #include "timing/model.h"
@@ -226,7 +227,7 @@ TEST_P(GoldenCorpus, TracesAndPanelsMatchTheScenarioFiles) {
     playAll(folder);
     // Nothing settles the timing model on the real clock first: its figures are the line's.
     const QByteArray panels =
-        (shown + paneldump::dump(*w) + paneldump::timing(*w->Timing)).toUtf8();
+        (shown + paneldump::dump(*w) + paneldump::timing(*w->Engine->Timing)).toUtf8();
     key(QStringLiteral("Ctrl+T"));
     const QByteArray traceCmd = trace("tracecmd.txt");
 

@@ -1,5 +1,5 @@
 // Cell texts: drawn inside their cell, clipped at its edge, the same each time they are drawn.
-#include "link/CellText.h"
+#include "app/link/CellText.h"
 #include "tests/support/testmain.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The string grid: what a changed cell repaints, and which writes change anything.
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
 #include "tests/support/testmain.h"
 
 #include <gtest/gtest.h>

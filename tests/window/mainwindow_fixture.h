@@ -2,8 +2,8 @@
 // The three windows as the program builds them, with the main window on a scripted line and its
 // program file in a fresh folder.
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
 #include "serial/SerialDevice.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/testmain.h"

@@ -1,7 +1,7 @@
 // The keyboard shortcuts: the window sees every key-down first, and a shortcut acts only when the
 // key-down just before it was Ctrl or Alt.
 #include "app/Application.h"
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
 #include "tests/support/paramname.h"
 #include "tests/window/mainwindow_fixture.h"
 

@@ -4,7 +4,7 @@
 // (tests/window/golden_corpus.cpp).
 #include "app/Application.h"
 #include "app/FitLabel.h"
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
 #include "tests/support/paramname.h"
 #include "tests/window/mainwindow_fixture.h"
 

@@ -1,7 +1,8 @@
 // Start-up of the main window: the port parameter, the port, AppDir, the help file, the reset
 // of all tables, the DSR watch and the hint delay; and what a failure at each step leaves.
 #include "app/Application.h"
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
+#include "engine/LineEngine.h"
 #include "serial/SerialDevice.h"
 #include "tests/support/paramname.h"
 #include "tests/support/wait.h"
@@ -87,7 +88,7 @@ TEST_P(NotDecimal, StopsAtThePortParameterWithThePortClosed) {
     EXPECT_FALSE(w->serial->Open());
     EXPECT_TRUE(portsOpened.empty());
     EXPECT_EQ(w->height(), 387);  // the steps before it were done
-    EXPECT_EQ(w->MonMcn, 0);
+    EXPECT_EQ(w->Engine->MonMcn, 0);
     EXPECT_TRUE(w->AppDir.isEmpty());
     EXPECT_EQ(Application::instance()->HintDelay, Application::DefaultHintDelay);
 }
@@ -134,7 +135,7 @@ TEST_F(StartUp, APortThatCannotBeOpenedStopsStartUpThere) {
               QStringLiteral("ie_BadId - Specified comport doesn't exist."));
     EXPECT_EQ(w->Button1->text(), QStringLiteral("Com1"));
     EXPECT_FALSE(w->serial->Open());
-    EXPECT_EQ(w->MonMcn, 0);
+    EXPECT_EQ(w->Engine->MonMcn, 0);
     EXPECT_TRUE(w->AppDir.isEmpty());
     EXPECT_TRUE(Application::instance()->HelpFile.isEmpty());
     EXPECT_TRUE(w->grid1->cell(0, 0).isEmpty());  // the tables were not reset

@@ -1,6 +1,6 @@
 // The compact and details views, the resize rule of the raw-traffic grids and the window's
 // placement on activation.
-#include "link/StringGrid.h"
+#include "app/link/StringGrid.h"
 #include "tests/support/paramname.h"
 #include "tests/support/wait.h"
 #include "tests/window/mainwindow_fixture.h"

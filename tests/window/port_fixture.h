@@ -1,8 +1,8 @@
 #pragma once
 // The main window on a scripted line, for the tests of its port handlers.
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/testmain.h"
 #include "tests/support/wait.h"

@@ -2,9 +2,9 @@
 // ring: framing, dropped bytes, the error count, the trace-all lines of dropped bytes and the
 // Clear button.
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
-#include "link/StringGrid.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
+#include "app/link/StringGrid.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/analysertest.h"
 #include "tests/support/testmain.h"

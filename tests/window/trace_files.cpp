@@ -2,9 +2,10 @@
 // the line: headers, lines and their columns, the line count, the switch rules, and failing
 // files.
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
-#include "link/StringGrid.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
+#include "app/link/StringGrid.h"
+#include "link/frame.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/analysertest.h"
 #include "tests/support/testmain.h"

@@ -1,8 +1,9 @@
 // Trace files and protocol documents opened in outside programs: a fake opener on QUENLAR_OPEN
 // records the one argument it got and the folder it was started in.
 #include "app/Zr8a.h"
-#include "control/Mcnctl.h"
-#include "control/keydefine.h"
+#include "app/control/Mcnctl.h"
+#include "app/control/keydefine.h"
+#include "engine/LineEngine.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/testmain.h"
 #include "tests/support/wait.h"
@@ -59,7 +60,7 @@ class Viewers : public AnalyserTest {
 
 TEST_F(Viewers, EditBeforeAnyTraceOrEditActionOpensNothing) {
     key(Qt::Key_E, Qt::AltModifier);
-    EXPECT_EQ(w->Traces.fileName, QString());
+    EXPECT_EQ(w->Engine->Traces.fileName, QString());
     click(w->Protocol);  // something that does open, to know the opener has had its chance
     EXPECT_EQ(waitOpened(1), QStringList{at("Extended.pdf")});
 }
@@ -130,7 +131,7 @@ TEST_F(Viewers, AnOpenerThatIsMissingOrCannotStartSaysWhichFileItWasToOpen) {
               (QStringList{"Cannot open " + at("Extended.pdf") + ": xdg-open not found.",
                            "Cannot open " + at("extend.txt") + ": " + opener +
                                " could not be started: Permission denied."}));
-    EXPECT_EQ(w->Traces.fileName, at("extend.txt"));
+    EXPECT_EQ(w->Engine->Traces.fileName, at("extend.txt"));
 }
 
 }  // namespace

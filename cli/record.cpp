@@ -1,0 +1,120 @@
+// Ports recorded into one capture without a window: an engine for each port, each keeping only
+// what its capture needs (the receive ring cuts the frames; nothing is decoded or kept), all
+// writing into one recorder, one interface a port. Into a file (or a ring of files), or into
+// standard output as a stream that another program reads as it comes.
+#include "cli/record.h"
+
+#include "app/startup.h"
+#include "cli/CliApplication.h"
+#include "cli/stopsignals.h"
+#include "engine/LineEngine.h"
+#include "engine/Recorder.h"
+#include "serial/AppError.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <unistd.h>
+#include <memory>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+// A ring's files carry, after the name given, the moment each began and their number, as the
+// window's do; a name already taken gets "-2", "-3" ... before the suffix. The one file of a
+// capture without a ring is the file named, and is never overwritten.
+capture::Ring::NameFor namesFor(const QString& given, bool ring) {
+    const QFileInfo named(QFileInfo(given).absoluteFilePath());
+    return [named, ring](int number, const QDateTime& begins, int attempt) {
+        if (!ring) return named.filePath();
+        QString base = named.completeBaseName() +
+                       begins.toString(QStringLiteral("'-'yyyyMMdd-HHmmss")) +
+                       QStringLiteral("-%1").arg(number, 5, 10, QLatin1Char('0'));
+        if (attempt > 0) base += QStringLiteral("-%1").arg(attempt + 1);
+        return named.dir().filePath(base + QLatin1Char('.') + named.suffix());
+    };
+}
+
+std::unique_ptr<engine::LineEngine> openLine(const QString& port) {
+    auto line = std::make_unique<engine::LineEngine>(TComPort::DeviceFactory{},
+                                                     engine::Keeps{false, false, false});
+    line->serial->setComNumber(startup::portNumberArgument(port));
+    line->serial->setOpen(true);
+    return line;
+}
+
+}  // namespace
+
+int record(const commandline::Options& options) {
+    const bool toStream = options.file == QLatin1String("-");
+    std::vector<std::unique_ptr<engine::LineEngine>> lines;
+    std::vector<capture::Interface> interfaces;
+    for (const QString& port :
+         options.ports.isEmpty() ? QStringList{QStringLiteral("1")} : options.ports) {
+        lines.push_back(openLine(port));
+        interfaces.push_back(lines.back()->captureInterface());
+    }
+
+    QFile out;
+    std::unique_ptr<engine::Recorder> recorder;
+    if (toStream) {
+        out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                 QFileDevice::DontCloseHandle);
+        recorder = std::make_unique<engine::Recorder>(out, interfaces);
+    } else {
+        recorder = std::make_unique<engine::Recorder>(
+            namesFor(options.file, options.ring.rotates()), interfaces, options.ring);
+    }
+
+    int status = 0;
+    // A capture that cannot be written stops at once; a reader of standard output that went
+    // away ends it as an interruption would.
+    recorder->onFailure = [&status, &recorder](const AppError& e) {
+        if (e.code() != ioerr::BrokenPipe) {
+            const QString file = recorder->path();
+            complain(
+                failureText(file.isEmpty() ? e.text() : file + QStringLiteral(": ") + e.text()));
+            status = 2;
+        }
+        QCoreApplication::quit();
+    };
+    recorder->onProblem = [](const AppError& e) { complain(failureText(e.text())); };
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i]->recordInto(recorder.get(), static_cast<int>(i));
+
+    const StopSignals stop([] { QCoreApplication::quit(); });
+    if (!stop.isValid()) {
+        complain(QStringLiteral("no pipe for the stop signals"));
+        return 2;
+    }
+    QCoreApplication::exec();
+
+    // The ports close first: bytes they still hold are recorded.
+    std::vector<std::uint64_t> lost;
+    for (const auto& line : lines) {
+        line->serial->setOpen(false);
+        lost.push_back(line->stopRecording());
+    }
+    const QString path = recorder->path();
+    if (recorder->isOpen() && !edge::atEdge([&] { recorder->close(lost); })) status = 2;
+
+    QString kept = QStringLiteral("%1 frames, %2 dropped bytes, ")
+                       .arg(recorder->frames())
+                       .arg(recorder->droppedBytes());
+    if (toStream) {
+        kept += QStringLiteral("%1 bytes to standard output").arg(recorder->bytesKept());
+    } else {
+        kept += QStringLiteral("%1 bytes in %2").arg(QFileInfo(path).size()).arg(path);
+    }
+    // Standard output holds the capture itself when it is the stream.
+    QTextStream(toStream ? stderr : stdout) << kept << Qt::endl;
+    return status;
+}
+
+}  // namespace cli
