@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -54,13 +55,14 @@ void forgetSession(Tzr8f& w) {
 
 }  // namespace
 
-// The line --line names, the only one, or the one the user picks (none: nothing is shown).
+// The line --line names (for the capture the command line opens), the only one, or the one the
+// user picks (none: nothing is shown).
 std::optional<int> Tzr8f::chooseline(const std::vector<capture::Interface>& lines) {
     if (!ReplayLine.isEmpty()) {
-        if (const auto named = engine::findLine(lines, ReplayLine)) return named;
-        throw AppError(
-            NoSuchLine,
-            QStringLiteral("%1: No line named %2").arg(shownName(ReplayPath), ReplayLine));
+        const QString name = std::exchange(ReplayLine, QString());
+        if (const auto named = engine::findLine(lines, name)) return named;
+        throw AppError(NoSuchLine,
+                       QStringLiteral("%1: No line named %2").arg(shownName(ReplayPath), name));
     }
     if (lines.size() <= 1) return 0;
     QStringList items;

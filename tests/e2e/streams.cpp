@@ -2,6 +2,7 @@
 // output and decoded from standard input as it comes, neither program mapping a GUI library; two
 // ports recorded into one capture and decoded line by line; a capture ended by a hang-up, by its
 // reader going away, or by a file it may not grow, each with a summary true to what it kept.
+#include "capture/capturewriter.h"
 #include "tests/support/e2e_bus.h"
 #include "tests/support/e2e_lines.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -116,6 +118,35 @@ TEST_F(Streams, TwoPortsInOneCaptureAreDecodedAsTwoLines) {
     ASSERT_TRUE(timing->waitForExit(LongWaitMs));
     EXPECT_EQ(linesOf(timing->output()).filter(QStringLiteral("command,count,")).size(), 2)
         << "one table a line";
+}
+
+// A command the capture leaves unanswered for longer than a reply can take is "no reply" in the
+// table --decode --timing prints, as the Timing window judges it when the capture is opened.
+TEST_F(Streams, DecodeTimingJudgesTheLastCommandAsTheTimingWindowDoes) {
+    const QString file = path(QStringLiteral("unanswered.pcapng"));
+    {
+        capture::Writer writer(file);
+        writer.writeHeader({QStringLiteral("/dev/ttyS0"), QStringLiteral("COM1, test")},
+                           QStringLiteral("2.20"));
+        const auto at = [](const char* hex, std::int64_t ms) {
+            ReceivedFrame f;
+            const QByteArray bytes = QByteArray::fromHex(hex);
+            f.length = static_cast<int>(bytes.size());
+            std::copy(bytes.begin(), bytes.end(), f.bytes.begin());
+            f.last = {ms * 1000, 1'797'163'200'000'000 + ms * 1000};
+            f.first = f.last.earlierBy(capture::even::spanUs(bytes.size()));
+            f.longestGapUs = capture::even::longestGapUs(bytes.size());
+            return f;
+        };
+        for (const auto& [hex, ms] : {std::pair{"200121", 0}, std::pair{"100111", 5},
+                                      std::pair{"200020", 1000}, std::pair{"100111", 3000}})
+            writer.writeFrame(0, at(hex, ms), 0);
+        writer.close({}, at("100111", 3000).last);
+    }
+    const auto decoder = start({"--decode", "--timing", file});
+    ASSERT_TRUE(decoder->waitForExit(LongWaitMs));
+    EXPECT_TRUE(linesOf(decoder->output()).contains(QStringLiteral("Stop,1,0,,,,,0,1")))
+        << decoder->output().toStdString();
 }
 
 TEST_F(Streams, AReaderGoneAwayOrAFileThatMayNotGrowEndsTheCaptureWithATrueSummary) {

@@ -1,4 +1,4 @@
-// The log of commands and the violations written as CSV, text for text.
+// The log of commands, the table of commands and the violations written as CSV, text for text.
 #include "timing/csv.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,20 @@ TEST_F(Csv, ViolationsOldestFirst) {
               "time,rule,command,machine,measured ms,limit ms\n"
               "10:00:01.000,reply late,\"Sense \"\"Status\"\", 5\",,12.5,9.0\n"
               "10:00:02.012,gap in frame,C2S Stop,C,11.0,10.0\n");
+}
+
+// The Timing window's table, as `quenlar --decode --timing` prints it.
+TEST_F(Csv, TableARowACommandName) {
+    fill();
+    QString text;
+    QTextStream out(&text);
+    timing::writeCommandTableCsv(out, m.commandRows());
+    out.flush();
+    EXPECT_EQ(text.toStdString(),
+              "command,count,replies,min ms,median ms,p99 ms,max ms,late,no reply\n"
+              "C2S Stop,1,0,,,,,0,0\n"
+              "Play,1,1,5.0,5.0,5.0,5.0,0,0\n"
+              "\"Sense \"\"Status\"\", 5\",1,1,12.5,12.5,12.5,12.5,1,0\n");
 }
 
 TEST_F(Csv, EmptyIsTheHeaderAlone) {

@@ -7,6 +7,7 @@
 
 #include "capture/capturereader.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -99,6 +100,31 @@ TEST_F(CaptureRecord, AFolderThatCannotBeWrittenGivesOneBoxAndNoCapture) {
     EXPECT_EQ(w->windowTitle(), Caption);
     feedAt(0, "200121");
     EXPECT_EQ(testsupport::errorBoxes().size(), 1);
+}
+
+// Captures are named to the second: one begun within the second of another gets a name of its own,
+// and neither is overwritten.
+TEST_F(CaptureRecord, ACaptureNeverOverwritesAnotherBegunInTheSameSecond) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("temp")));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QDateTime& second : {now, now.addSecs(1)}) {
+        QFile earlier(dir.filePath(
+            second.toString(QStringLiteral("'temp/capture-'yyyyMMdd-HHmmss'.pcapng'"))));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier capture");
+    }
+    ctrlR();
+    ctrlR();
+    const QStringList names = captures();
+    ASSERT_EQ(names.size(), 3) << names.join(' ').toStdString();
+    int earlierKept = 0;
+    for (const QString& name : names) {
+        QFile f(dir.filePath(QStringLiteral("temp/") + name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        earlierKept += f.readAll() == "an earlier capture";
+    }
+    EXPECT_EQ(earlierKept, 2);
+    EXPECT_TRUE(testsupport::errorBoxes().isEmpty());
 }
 
 // The file may grow no further than its header: the write of the first second's packets fails.

@@ -29,6 +29,9 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <tuple>
+
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,6 +188,21 @@ QByteArray threePlays() {
     return buffer.data();
 }
 
+// Two lines: a Play on the first (COM33), two Stops on the second (COM34).
+QByteArray playThenTwoStops() {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    capture::Writer writer(buffer);
+    const std::array<capture::Interface, 2> lines{
+        {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("COM33, test")},
+         {QStringLiteral("/dev/ttyUSB1"), QStringLiteral("COM34, test")}}};
+    writer.writeHeader(lines, QStringLiteral("2.20"));
+    writer.writeFrame(0, frameOf("200121", NoonUs), 0);
+    for (int i = 1; i <= 2; ++i) writer.writeFrame(1, frameOf("200020", NoonUs + i * 100'000), 0);
+    writer.close({}, Arrival{NoonUs + 300'000, NoonUs + 300'000});
+    return buffer.data();
+}
+
 std::uint32_t word(const QByteArray& b, qsizetype at) {
     return qFromLittleEndian<std::uint32_t>(b.constData() + at);
 }
@@ -327,6 +345,67 @@ TEST_F(OpenFromLiveWindow, ThePortButtonGoesLiveAgainWithTheWindowsOneDsrWatch) 
     ASSERT_TRUE(waitForDispatchPasses(*w->serial));
     EXPECT_EQ(w->serial->stats().modemEvents, before + 1);
     EXPECT_TRUE(w->serial->ModemWatchArmed(w->Engine->ModemWatch));
+}
+
+// A capture of two lines shows one: the one --line names (by device or port), or the one picked
+// from the list of the capture's lines.
+TEST_F(OpenFromLiveWindow, OfACaptureOfTwoLinesTheOneNamedOrPickedIsShown) {
+    const QString path = dir.filePath(QStringLiteral("two lines.pcapng"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(playThenTwoStops());
+    file.close();
+    const auto shows = [this](const char* cmd2, const char* count) {
+        return waitFor([&] {
+            return w->grid1->cell(3, 1) == QLatin1String(cmd2) && w->grid1->cell(0, 1) == count &&
+                   w->grid1->cell(0, 2) == QLatin1String("0");
+        });
+    };
+    for (const auto& [name, cmd2, count] :
+         {std::tuple{"/dev/ttyUSB1", "00", "2"}, std::tuple{"com33", "01", "1"}}) {
+        closeWindows();
+        w = std::make_unique<Tzr8f>(
+            QStringList{QStringLiteral("--open"), path, QStringLiteral("--line"), name},
+            dir.path() + QStringLiteral("/quenlar"), scriptedFactory(line));
+        EXPECT_TRUE(shows(cmd2, count)) << name;
+    }
+    QStringList offered;
+    w->LineChooser = [&offered](const QStringList& lines) {
+        offered = lines;
+        return 1;
+    };
+    testsupport::answerSaveDialog(path);  // Ctrl+O: the name typed into the file dialog
+    key(Qt::Key_O);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("/dev/ttyUSB0  COM33, test"),
+                                    QStringLiteral("/dev/ttyUSB1  COM34, test")}));
+    EXPECT_TRUE(shows("00", "2"));
+    EXPECT_TRUE(testsupport::errorBoxes().isEmpty())
+        << testsupport::errorBoxes().join('\n').toStdString();
+}
+
+// Standard input, as from a pipe: each record shows as soon as its block has come.
+TEST_F(OpenFromLiveWindow, StandardInputIsShownAsItComes) {
+    std::array<int, 2> pipe{};
+    ASSERT_EQ(::pipe(pipe.data()), 0);
+    const int standardInput = ::dup(STDIN_FILENO);
+    ::dup2(pipe[0], STDIN_FILENO);
+    ::close(pipe[0]);
+    w->opencapture(QStringLiteral("-"));
+    const QByteArray capture = threePlays();
+    const qsizetype firstPlayEnds = blockAt(capture, 3);
+    ASSERT_EQ(::write(pipe[1], capture.constData(), firstPlayEnds), firstPlayEnds);
+    EXPECT_TRUE(waitFor([this] { return w->grid1->cell(0, 1) == QLatin1String("1"); }));
+    const qsizetype rest = capture.size() - firstPlayEnds;
+    ASSERT_EQ(::write(pipe[1], capture.constData() + firstPlayEnds, rest), rest);
+    ::close(pipe[1]);
+    EXPECT_TRUE(waitFor([this] { return w->grid1->cell(0, 1) == QLatin1String("3"); }));
+    w->close();  // the stream goes before the test's standard input comes back
+    ::dup2(standardInput, STDIN_FILENO);
+    ::close(standardInput);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - standard input")))
+        << w->windowTitle().toStdString();
+    EXPECT_TRUE(testsupport::errorBoxes().isEmpty())
+        << testsupport::errorBoxes().join('\n').toStdString();
 }
 
 TEST_F(OpenFromLiveWindow, AFileDroppedOnTheWindowIsShownAlone) {
