@@ -120,8 +120,9 @@ TEST_F(Streams, TwoPortsInOneCaptureAreDecodedAsTwoLines) {
         << "one table a line";
 }
 
-// A command the capture leaves unanswered for longer than a reply can take is "no reply" in the
-// table --decode --timing prints, as the Timing window judges it when the capture is opened.
+// A command the capture leaves unanswered for longer than a reply can take (a machine's tally
+// after it answers no Sony command) is "no reply" in the table --decode --timing prints, as the
+// Timing window judges it when the capture is opened.
 TEST_F(Streams, DecodeTimingJudgesTheLastCommandAsTheTimingWindowDoes) {
     const QString file = path(QStringLiteral("unanswered.pcapng"));
     {
@@ -138,10 +139,11 @@ TEST_F(Streams, DecodeTimingJudgesTheLastCommandAsTheTimingWindowDoes) {
             f.longestGapUs = capture::even::longestGapUs(bytes.size());
             return f;
         };
-        for (const auto& [hex, ms] : {std::pair{"200121", 0}, std::pair{"100111", 5},
-                                      std::pair{"200020", 1000}, std::pair{"100111", 3000}})
+        for (const auto& [hex, ms] :
+             {std::pair{"200121", 0}, std::pair{"100111", 5}, std::pair{"200020", 1000},
+              std::pair{"1AA0810100000000000000003C", 3000}})
             writer.writeFrame(0, at(hex, ms), 0);
-        writer.close({}, at("100111", 3000).last);
+        writer.close({}, at("200020", 3000).last);
     }
     const auto decoder = start({"--decode", "--timing", file});
     ASSERT_TRUE(decoder->waitForExit(LongWaitMs));
