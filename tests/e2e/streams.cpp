@@ -5,12 +5,12 @@
 #include "capture/capturewriter.h"
 #include "tests/support/e2e_bus.h"
 #include "tests/support/e2e_lines.h"
+#include "tests/support/frames.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -130,14 +130,7 @@ TEST_F(Streams, DecodeTimingJudgesTheLastCommandAsTheTimingWindowDoes) {
         writer.writeHeader({QStringLiteral("/dev/ttyS0"), QStringLiteral("COM1, test")},
                            QStringLiteral("2.20"));
         const auto at = [](const char* hex, std::int64_t ms) {
-            ReceivedFrame f;
-            const QByteArray bytes = QByteArray::fromHex(hex);
-            f.length = static_cast<int>(bytes.size());
-            std::copy(bytes.begin(), bytes.end(), f.bytes.begin());
-            f.last = {ms * 1000, 1'797'163'200'000'000 + ms * 1000};
-            f.first = f.last.earlierBy(capture::even::spanUs(bytes.size()));
-            f.longestGapUs = capture::even::longestGapUs(bytes.size());
-            return f;
+            return testsupport::frameReadAt(hex, {ms * 1000, 1'797'163'200'000'000 + ms * 1000});
         };
         for (const auto& [hex, ms] :
              {std::pair{"200121", 0}, std::pair{"100111", 5}, std::pair{"200020", 1000},

@@ -5,6 +5,7 @@
 #include "capture/capturewriter.h"
 #include "capture/ring.h"
 #include "serial/AppError.h"
+#include "tests/support/frames.h"
 
 #include <gtest/gtest.h>
 
@@ -47,21 +48,13 @@ QByteArray hex(const char* digits) {
     return QByteArray::fromHex(digits);
 }
 
-ReceivedFrame frameAt(const char* bytes, std::int64_t firstUs, std::int64_t lastUs,
-                      std::int64_t gapUs) {
-    const QByteArray b = hex(bytes);
-    ReceivedFrame f;
-    f.length = static_cast<int>(b.size());
-    for (qsizetype i = 0; i < b.size(); ++i)
-        f.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b[i]);
-    f.first = {MonoBaseUs + firstUs, WallBaseUs + firstUs};
-    f.last = {MonoBaseUs + lastUs, WallBaseUs + lastUs};
-    f.longestGapUs = gapUs;
-    return f;
-}
-
 Arrival at(std::int64_t us) {
     return {MonoBaseUs + us, WallBaseUs + us};
+}
+
+ReceivedFrame frameAt(const char* bytes, std::int64_t firstUs, std::int64_t lastUs,
+                      std::int64_t gapUs) {
+    return testsupport::frame(bytes, at(firstUs), at(lastUs), gapUs);
 }
 
 // A record as the reader should give it: wall-clock time on both clocks.

@@ -1,4 +1,5 @@
 // The log of commands, the table of commands and the violations written as CSV, text for text.
+#include "tests/support/frames.h"
 #include "timing/csv.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,8 @@ constexpr std::int64_t WallBaseUs = 1797156000000000;  // 2026-12-13 10:00:00 UT
 
 ReceivedFrame frameAt(const char* hex, std::int64_t firstUs, std::int64_t lastUs,
                       std::int64_t gapUs = 286) {
-    const QByteArray bytes = QByteArray::fromHex(hex);
-    ReceivedFrame f;
-    f.length = static_cast<int>(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        f.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bytes[i]);
-    f.first = {firstUs, WallBaseUs + firstUs};
-    f.last = {lastUs, WallBaseUs + lastUs};
-    f.longestGapUs = gapUs;
-    return f;
+    return testsupport::frame(hex, {firstUs, WallBaseUs + firstUs}, {lastUs, WallBaseUs + lastUs},
+                              gapUs);
 }
 
 class Csv : public ::testing::Test {

@@ -1,5 +1,6 @@
 // The timing model fed scenarios of frames at given moments: the reply figures, the violations,
 // the tally cadence, the log and the resolution that come out.
+#include "tests/support/frames.h"
 #include "tests/support/paramname.h"
 #include "timing/model.h"
 
@@ -17,22 +18,15 @@ namespace {
 constexpr std::int64_t CharUs = 286;                   // one character on the line, rounded
 constexpr std::int64_t WallBaseUs = 1797156000000000;  // 2026-12-13 10:00:00 UTC
 
-// A frame whose first byte comes at `firstUs`, the others one character apart.
-ReceivedFrame frameAt(const char* hex, std::int64_t firstUs, std::int64_t gapUs = 0) {
-    const QByteArray bytes = QByteArray::fromHex(hex);
-    ReceivedFrame f;
-    f.length = static_cast<int>(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        f.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bytes[i]);
-    f.first = {firstUs, WallBaseUs + firstUs};
-    const std::int64_t lastUs = firstUs + (f.length - 1) * CharUs + gapUs;
-    f.last = {lastUs, WallBaseUs + lastUs};
-    f.longestGapUs = gapUs > 0 ? gapUs : CharUs;
-    return f;
-}
-
 Arrival at(std::int64_t monoUs) {
     return {monoUs, WallBaseUs + monoUs};
+}
+
+// A frame whose first byte comes at `firstUs`, the others one character apart, but for one gap of
+// `gapUs` when given.
+ReceivedFrame frameAt(const char* hex, std::int64_t firstUs, std::int64_t gapUs = 0) {
+    const std::int64_t lastUs = firstUs + (QByteArray::fromHex(hex).size() - 1) * CharUs + gapUs;
+    return testsupport::frame(hex, at(firstUs), at(lastUs), gapUs > 0 ? gapUs : CharUs);
 }
 
 // One thing that happens on the line: a frame (with the name the decoders give it) or a settle.

@@ -5,6 +5,7 @@
 // the read stopped.
 #include "engine/LineEngine.h"
 #include "tests/support/analysertest.h"
+#include "tests/support/frames.h"
 #include "tests/support/paneldump.h"
 #include "tests/support/paramname.h"
 #include "tests/support/savedialog.h"
@@ -32,7 +33,6 @@
 #include <tuple>
 
 #include <unistd.h>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,15 +165,7 @@ INSTANTIATE_TEST_SUITE_P(LineOnlyScenarios, ReplayScenario,
 constexpr std::int64_t NoonUs = 1'797'163'200'000'000;  // 2026-12-13 12:00 UTC
 
 ReceivedFrame frameOf(const char* hex, std::int64_t lastUs) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    ReceivedFrame f;
-    f.length = static_cast<int>(b.size());
-    for (qsizetype i = 0; i < b.size(); ++i)
-        f.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b[i]);
-    f.last = {lastUs, lastUs};
-    f.first = f.last.earlierBy(capture::even::spanUs(b.size()));
-    f.longestGapUs = capture::even::longestGapUs(b.size());
-    return f;
+    return testsupport::frameReadAt(hex, {lastUs, lastUs});
 }
 
 // A whole capture of three Play commands 100 ms apart.
@@ -213,25 +205,15 @@ qsizetype blockAt(const QByteArray& b, int n) {
     return at;
 }
 
-struct Damage {
-    std::string name;
-    std::function<QByteArray(QByteArray)> make;
-    int playsShown;
-    QString box;  // the error box's text after the file's name
-};
-void PrintTo(const Damage& d, std::ostream* os) {
-    *os << d.name;
-}
-
-class DamagedCapture : public CaptureReplay, public ::testing::WithParamInterface<Damage> {};
-
-TEST_P(DamagedCapture, ShowsWhatCameBeforeTheDamageAndOneBoxSayingWhere) {
-    const Damage& d = GetParam();
+// The window's side of a damaged capture (the reader's tests cover every kind of damage): what
+// came before the damage is shown, and one error box names the file and where the read stopped.
+TEST_F(CaptureReplay, ADamagedCaptureShowsWhatCameBeforeTheDamageAndOneBoxSayingWhere) {
+    const QByteArray whole = threePlays();
     const QString path = dir.filePath(QStringLiteral("damaged.pcapng"));
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(d.make(threePlays()));
+        file.write(whole.left(blockAt(whole, 3) + 20));  // cut inside the second Play
     }
     closeWindows();
     // As `quenlar --open FILE` starts: the capture plays once the event loop runs.
@@ -240,49 +222,12 @@ TEST_P(DamagedCapture, ShowsWhatCameBeforeTheDamageAndOneBoxSayingWhere) {
     ASSERT_TRUE(waitFor([] { return !testsupport::errorBoxes().isEmpty(); }));
     QTest::qWait(0);
     EXPECT_EQ(testsupport::errorBoxes().join(QLatin1Char('\n')).toStdString(),
-              (QStringLiteral("damaged.pcapng: ") + d.box).toStdString());
-    const QString dump = paneldump::timing(*w->Engine->Timing);
-    const QRegularExpression play(QStringLiteral(R"(^timing command Play \|(\d+)\|)"),
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = play.match(dump);
-    EXPECT_EQ(m.hasMatch() ? m.captured(1).toInt() : 0, d.playsShown) << dump.toStdString();
+              QStringLiteral("damaged.pcapng: Capture cut short at byte %1 (block 3)")
+                  .arg(blockAt(whole, 3))
+                  .toStdString());
+    EXPECT_EQ(w->grid1->cell(0, 1), QStringLiteral("1"));
     EXPECT_FALSE(w->serial->Open());
 }
-
-const std::vector<Damage> damages{
-    {"CutInsideTheSecondPlay", [](QByteArray b) { return b.left(blockAt(b, 3) + 20); }, 1,
-     QStringLiteral("Capture cut short at byte %1 (block 3)")},
-    {"SecondPlaysBlockLengthWrong",
-     [](QByteArray b) {
-         qToLittleEndian<std::uint32_t>(7, b.data() + blockAt(b, 3) + 4);
-         return b;
-     },
-     1, QStringLiteral("Damaged block length at byte %1 (block 3)")},
-    {"ForeignLinkType",
-     [](QByteArray b) {
-         qToLittleEndian<std::uint16_t>(1, b.data() + blockAt(b, 1) + 8);
-         return b;
-     },
-     0, QStringLiteral("Link type 1 is not a 9-pin capture at byte %1 (block 2)")},
-    {"EmptyFile", [](const QByteArray&) { return QByteArray(); }, 0,
-     QStringLiteral("Empty capture file at byte 0 (block 0)")},
-};
-
-// The offsets in the texts are those of the damaged block in the whole capture.
-std::vector<Damage> damagesWithOffsets() {
-    const QByteArray whole = threePlays();
-    std::vector<Damage> out = damages;
-    for (Damage& d : out) {
-        if (d.box.contains(QStringLiteral("%1")))
-            d.box = d.box.arg(blockAt(whole, d.name == "ForeignLinkType" ? 2 : 3));
-    }
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedCapture, ::testing::ValuesIn(damagesWithOffsets()),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                             return info.param.name;
-                         });
 
 // ---- Opening from a live window ----------------------------------------------------------------
 
