@@ -70,7 +70,7 @@ class Lines {
     std::unique_ptr<engine::LineEngine> start(const capture::Interface& line, int index) {
         const bool timing = options_.output == commandline::Output::Timing;
         auto engine = std::make_unique<engine::LineEngine>(TComPort::DeviceFactory{},
-                                                           engine::Keeps{true, timing, false});
+                                                           engine::Keeps{true, timing, false, false});
         engine->startPlay();
         engine->clear();
         const QString name = engine::lineName(line, index);

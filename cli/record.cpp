@@ -43,7 +43,7 @@ capture::Ring::NameFor namesFor(const QString& given, bool ring) {
 
 std::unique_ptr<engine::LineEngine> openLine(const QString& port) {
     auto line = std::make_unique<engine::LineEngine>(TComPort::DeviceFactory{},
-                                                     engine::Keeps{false, false, false});
+                                                     engine::Keeps{false, false, false, false});
     line->serial->setComNumber(startup::portNumberArgument(port));
     line->serial->setOpen(true);
     return line;

@@ -59,6 +59,9 @@ struct Keeps {
     bool decoding = true;  // dispatch, tables, texts and traces
     bool timing = true;    // the timing model
     bool syncHistory = true;
+    // The timing model's log of recent commands (an hour of a busy line, 90 MB), which only the
+    // Timing window's CSV export reads.
+    bool commandLog = true;
 };
 
 class LineEngine : public QObject {

@@ -40,7 +40,8 @@ LineEngine::LineEngine(TComPort::DeviceFactory devices, Keeps keeps, QObject* pa
         serialTriggerAvail(cp, count);
     };
     serial->OnTriggerModemStatus = [this](TComPort* cp) { serialTriggerModemStatus(cp); };
-    if (keeps_.timing) Timing = std::make_unique<timing::Model>();
+    if (keeps_.timing)
+        Timing = std::make_unique<timing::Model>(keeps_.commandLog ? timing::Model::LogLimit : 1);
     if (keeps_.syncHistory) SyncHistory = std::make_unique<chart::SyncHistory>();
     SyncStart = arrival::now();
 }
