@@ -41,9 +41,14 @@ capture::Ring::NameFor namesFor(const QString& given, bool ring) {
     };
 }
 
+// Nothing is shown: the port's data events come as often as a stream is flushed, not as often as a
+// window repaints. The bytes' times are taken as they come, whatever the spacing.
+constexpr std::chrono::milliseconds EventSpacing{100};
+
 std::unique_ptr<engine::LineEngine> openLine(const QString& port) {
     auto line = std::make_unique<engine::LineEngine>(TComPort::DeviceFactory{},
                                                      engine::Keeps{false, false, false, false});
+    line->serial->setEventSpacing(EventSpacing);
     line->serial->setComNumber(startup::portNumberArgument(port));
     line->serial->setOpen(true);
     return line;

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Figures of captures opened again: quenlar-sim at full load with noise recorded for SECONDS
 # (default 20) by `quenlar --capture`, its packets repeated later and later until the capture
-# holds an hour of a saturated line (38400 baud 8O1: 3490.9 bytes/s); then `quenlar --decode`
-# timed, and `quenlar --open` timed until it has played the capture (its CPU time stops growing),
-# each with its peak memory.
-#   scripts/capturefigures.sh [seconds] [build folder]
+# holds an hour of a saturated line (38400 baud 8O1: 3490.9 bytes/s); then, for each build folder
+# in turn (old and new in one run), `quenlar --decode` of the file and of the same bytes through a
+# pipe (`--decode -`) timed, and `quenlar --open` timed until it has played the capture (its CPU
+# time stops growing), each with its peak memory. The capture is made with the first build.
+#   scripts/capturefigures.sh [seconds] [build folder ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-build=$(realpath "${2:-build}")
+shift $(($# < 1 ? $# : 1))
+builds=("$@")
+[ ${#builds[@]} -gt 0 ] || builds=(build)
+build=$(realpath "${builds[0]}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -50,21 +54,33 @@ print(f"{count} packets, {line} bytes of the line = {line / 3490.9:.0f} s at ful
 PY
 ls -l "$work/hour.pcapng"
 
-/usr/bin/time -f "--decode: %e s elapsed, %U s user, %S s system, peak %M KB" \
-    "$build/quenlar" --decode "$work/hour.pcapng" > "$work/hour.txt"
+for b in "${builds[@]}"; do
+  build=$(realpath "$b")
+  echo "== $build"
+  /usr/bin/time -f "--decode FILE: %e s elapsed, %U s user, %S s system, peak %M KB" \
+      "$build/quenlar" --decode "$work/hour.pcapng" > "$work/hour.txt" || true
+  echo "   $(wc -l < "$work/hour.txt") lines"
+  # The pipe as a reader of another program's output sees it: cat hands it over in pieces.
+  /usr/bin/time -f "--decode - (pipe): %e s elapsed, %U s user, %S s system, peak %M KB" \
+      sh -c 'cat "$1" | "$2" --decode -' sh "$work/hour.pcapng" "$build/quenlar" \
+      > "$work/pipe.txt" || true
+  cmp -s "$work/hour.txt" "$work/pipe.txt" && echo "   the pipe's output is the file's" \
+      || echo "   the pipe's output differs from the file's"
 
-QT_QPA_PLATFORM=offscreen /usr/bin/time -f "--open: peak %M KB, %U s user, %S s system" \
-    -o "$work/open.time" "$build/quenlar" --open "$work/hour.pcapng" > /dev/null 2>&1 &
-start=$(date +%s.%N)
-until pid=$(pgrep -n -f "quenlar --open $work/hour.pcapng"); do sleep 0.05; done
-last=-1 still=0 played=$start
-while [ $still -lt 10 ]; do
-    ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    if [ "$ticks" = "$last" ]; then still=$((still + 1)); else still=0 played=$(date +%s.%N); fi
-    last=$ticks
-    sleep 0.1
+  QT_QPA_PLATFORM=offscreen /usr/bin/time -f "--open: peak %M KB, %U s user, %S s system" \
+      -o "$work/open.time" "$build/quenlar" --open "$work/hour.pcapng" > /dev/null 2>&1 &
+  start=$(date +%s.%N)
+  until pid=$(pgrep -n -f "$build/quenlar --open $work/hour.pcapng"); do sleep 0.05; done
+  last=-1 still=0 played=$start
+  while [ $still -lt 10 ]; do
+      ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+      if [ "$ticks" = "$last" ]; then still=$((still + 1)); else still=0 played=$(date +%s.%N); fi
+      last=$ticks
+      sleep 0.1
+  done
+  kill "$pid"
+  wait || true
+  echo "--open: played after $(echo "$played - $start" | bc) s"
+  grep peak "$work/open.time"
 done
-kill "$pid"
-wait || true
-echo "--open: played after $(echo "$played - $start" | bc) s"
-cat "$work/open.time" | grep peak
+echo "(the line rate's multiple: the capture's seconds at full load, above, over the elapsed time)"

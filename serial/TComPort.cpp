@@ -26,6 +26,11 @@ TComPort::~TComPort() {
 void TComPort::setDeviceFactory(DeviceFactory f) {
     d->factory = std::move(f);
 }
+void TComPort::setEventSpacing(std::chrono::milliseconds spacing) {
+    const std::lock_guard lock(d->handoffMutex);
+    d->eventSpacing = spacing;
+}
+
 void TComPort::setPortChooser(PortChooser c) {
     d->chooser = std::move(c);
 }

@@ -42,6 +42,7 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +87,9 @@ class TComPort : public QObject {
 
     bool Open() const;
     void setOpen(bool open);
+    // How far apart data events go while bytes flow (20 ms: as often as a window repaints); it
+    // takes effect at the next open. A line recorded without a window is woken less often.
+    void setEventSpacing(std::chrono::milliseconds spacing);
 
     // Operations.
     std::uint8_t ReadByte();

@@ -83,7 +83,9 @@ struct TComPort::Impl {
     bool batchPending = false;             // TDispThread has not finished with `batch` yet
     bool bytesWaiting = false;             // bytes came that TDispThread has not announced yet
     EventPacer pacer;                      // when TDispThread may raise the next data event
-    std::function<void()> outstanding;     // a posted event whose handler has not started
+    std::chrono::milliseconds eventSpacing =
+        EventPacer::DefaultSpacing;     // the pacer's, when opened
+    std::function<void()> outstanding;  // a posted event whose handler has not started
     // The event that carries `outstanding` to the user-interface thread is made on that thread
     // ahead of need, so the dispatching thread only hands its pointer to Qt: an event object
     // written by one thread and read by another through Qt's queue, whose lock ThreadSanitizer

@@ -98,7 +98,7 @@ void TComPort::Impl::startThreads() {
         batch = 0;
         batchPending = false;
         bytesWaiting = false;
-        pacer = {};
+        pacer = EventPacer(eventSpacing);
         outstanding = nullptr;
         inFlight = 0;
         prepareHandover();

@@ -153,6 +153,7 @@ TEST(EventPacer, ADataEventWaitsTheSpacingAfterTheLastOneUnlessThePortSends) {
         std::optional<int> sentMs;
         int nowMs;
         int dueMs;
+        int spacingMs = 20;
     };
     const std::array rows{
         Row{"none raised yet", std::nullopt, std::nullopt, 0, 0},
@@ -164,11 +165,12 @@ TEST(EventPacer, ADataEventWaitsTheSpacingAfterTheLastOneUnlessThePortSends) {
         Row{"a send 999 ms ago", 1200, 202, 1201, 1201},
         Row{"a send a second ago", 1200, 201, 1201, 1220},
         Row{"a send long before the last event", 5000, 100, 5001, 5020},
+        Row{"spaced 100 ms apart, as a line without a window", 100, std::nullopt, 101, 200, 100},
     };
     using Clock = EventPacer::Clock;
     const auto at = [](int ms) { return Clock::time_point{} + std::chrono::milliseconds(ms); };
     for (const Row& row : rows) {
-        EventPacer pacer;
+        EventPacer pacer{std::chrono::milliseconds(row.spacingMs)};
         if (row.raisedMs) pacer.raised(at(*row.raisedMs));
         if (row.sentMs) pacer.sent(at(*row.sentMs));
         EXPECT_EQ(pacer.dueAt(at(row.nowMs)), at(row.dueMs)) << row.what;
