@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian package with its Depends alone (no Recommends) in a minimal Debian 12 root
-# made by debootstrap, where none of the build machine's packages (fonts, Qt plugins) can help;
-# runs the installed analyser there on the installed simulated bus, shown on an Xvfb of this
-# machine; opens the details view, grabs the window and checks that no value label's text runs
-# into its label's edges. Then takes the Liberation fonts away again, so that DejaVu Sans, wider,
-# is the root's only font, and checks once more.
+# Installs the Debian packages with their Depends alone (no Recommends) in a minimal Debian 12
+# root made by debootstrap, where none of the build machine's packages (fonts, Qt plugins) can
+# help. First quenlar-cli alone, as on a machine that only records: no GUI library may come with
+# it, and it records the simulated bus (this machine's quenlar-sim, from the quenlar package) into
+# a capture and decodes it there. Then quenlar: runs the installed analyser there on the installed
+# simulated bus, shown on an Xvfb of this machine; opens the details view, grabs the window and
+# checks that no value label's text runs into its label's edges. Then takes the Liberation fonts
+# away again, so that DejaVu Sans, wider, is the root's only font, and checks once more.
 #
-#   scripts/cleanroot.sh PACKAGE.deb [SCREENSHOT.png [DEJAVU-SCREENSHOT.png]]
+#   scripts/cleanroot.sh QUENLAR-CLI.deb QUENLAR.deb [SCREENSHOT.png [DEJAVU-SCREENSHOT.png]]
 #
 # As root. The bare root and the packages it downloads are kept in $QUENLAR_CLEANROOT_CACHE
 # (default /var/cache/quenlar-cleanroot): the first run on a machine took about 5 minutes (the
 # root 1.5, the downloads and the install 3.5), a rerun copies the root, downloads nothing and
-# took 1 min 36 s (2026-12-13, both on the CI machine while builds ran beside it). Where each label stands is the layout golden file,
-# tests/data/layout/mainwindow.txt, which the window tests hold the program to.
+# took 1 min 36 s (2026-12-13, both on the CI machine while builds ran beside it); with quenlar-cli
+# installed and tried alone first, a rerun took 36 s on an idle machine (2026-12-14). Where each
+# label stands is the layout golden file, tests/data/layout/mainwindow.txt, which the window tests
+# hold the program to.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-deb=$(realpath "${1:?usage: scripts/cleanroot.sh PACKAGE.deb [SCREENSHOT.png]}")
-shot_out=${2:-}
-dejavu_out=${3:-}
+usage="usage: scripts/cleanroot.sh QUENLAR-CLI.deb QUENLAR.deb [SCREENSHOT.png [DEJAVU.png]]"
+cli_deb=$(realpath "${1:?$usage}")
+deb=$(realpath "${2:?$usage}")
+shot_out=${3:-}
+dejavu_out=${4:-}
 cache=${QUENLAR_CLEANROOT_CACHE:-/var/cache/quenlar-cleanroot}
 layout=tests/data/layout/mainwindow.txt
 suite=bookworm
@@ -85,17 +91,76 @@ bind /tmp/.X11-unix "$root/tmp/.X11-unix" 2>/dev/null || {
   mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix && bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 }
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+cp "$cli_deb" "$root/tmp/quenlar-cli.deb"
 cp "$deb" "$root/tmp/quenlar.deb"
 
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
   DEBIAN_FRONTEND=noninteractive "$@"; }
 in_root apt-get update -q
+
+echo "== quenlar-cli alone"
+in_root apt-get install -y -q --no-install-recommends /tmp/quenlar-cli.deb
+in_root dpkg-query -W -f='${Package}\n' >"$work/installed"
+echo "the root holds $(wc -l <"$work/installed") packages"
+grep -qx quenlar-cli "$work/installed" || fail "quenlar-cli is not installed"
+for package in libqt6gui6 libqt6widgets6 qt6-qpa-plugins quenlar; do
+  ! grep -q '^Status: install ok installed' <<<"$(in_root dpkg -s "$package" 2>/dev/null)" ||
+    fail "$package came with quenlar-cli"
+done
+gui=$(find "$root/usr/lib" -name 'libQt6Gui.so*' -o -name 'libQt6Widgets.so*' -o -name 'libxcb.so*')
+[ -z "$gui" ] || fail "GUI libraries came with quenlar-cli: $gui"
+status=0
+in_root quenlar-cli --help >"$work/help.out" 2>&1 || status=$?
+[ "$status" -eq 0 ] && grep -q -- '--capture' "$work/help.out" ||
+  fail "quenlar-cli --help exited with $status: $(cat "$work/help.out")"
+
+# The simulated bus, from the quenlar package run here, where its libraries are: the root has none
+# of them yet. The root sees its pseudo-terminal through the bound /dev/pts.
+dpkg-deb -x "$deb" "$work/quenlar"
+"$work/quenlar/usr/bin/quenlar-sim" --load 60 --seed 1 >"$work/sim.out" 2>&1 &
+children+=($!)
+wait_until 100 grep -q '^QUENLAR_COM1=' "$work/sim.out" || fail "quenlar-sim: $(cat "$work/sim.out")"
+# A capture to standard output, as a stream, closed whole by SIGHUP as a session that dropped
+# would close it.
+status=0
+in_root "$(grep -m1 '^QUENLAR_COM1=' "$work/sim.out")" timeout -s HUP --preserve-status 3 \
+  quenlar-cli --capture - 1 >"$root/tmp/bus.pcapng" 2>"$work/capture.err" || status=$?
+kill "${children[@]}" 2>/dev/null || true
+wait "${children[@]}" 2>/dev/null || true
+children=()
+[ "$status" -eq 0 ] || fail "quenlar-cli --capture exited with $status: $(cat "$work/capture.err")"
+grep -qE '^[1-9][0-9]* frames' "$work/capture.err" || fail "quenlar-cli --capture: $(cat "$work/capture.err")"
+[ "$(od -An -tx1 -N4 "$root/tmp/bus.pcapng" | tr -d ' ')" = 0a0d0d0a ] ||
+  fail "the capture is not pcapng"
+# Read from the file and from standard input alike.
+status=0
+in_root quenlar-cli --decode /tmp/bus.pcapng >"$work/decode.out" 2>"$work/decode.err" || status=$?
+[ "$status" -eq 0 ] || fail "quenlar-cli --decode exited with $status: $(cat "$work/decode.err")"
+[ "$(wc -l <"$work/decode.out")" -ge 5 ] || fail "quenlar-cli --decode: $(cat "$work/decode.out")"
+in_root quenlar-cli --decode - <"$root/tmp/bus.pcapng" | cmp -s - "$work/decode.out" ||
+  fail "quenlar-cli --decode - decodes standard input otherwise"
+# Cut in its last block, the capture is damaged: what came before is printed, the exit says so.
+head -c $(($(stat -c %s "$root/tmp/bus.pcapng") - 1)) "$root/tmp/bus.pcapng" >"$root/tmp/cut.pcapng"
+status=0
+in_root quenlar-cli --decode /tmp/cut.pcapng >"$work/cut.out" 2>"$work/cut.err" || status=$?
+[ "$status" -eq 1 ] && grep -q 'cut.pcapng' "$work/cut.err" && [ -s "$work/cut.out" ] ||
+  fail "quenlar-cli --decode of a damaged capture exited with $status: $(cat "$work/cut.err")"
+status=0
+in_root quenlar-cli --decode /tmp/none.pcapng >/dev/null 2>"$work/none.err" || status=$?
+[ "$status" -eq 2 ] || fail "quenlar-cli --decode of no file exited with $status"
+echo "quenlar-cli without a GUI library: $(cat "$work/capture.err"); decoded into" \
+  "$(wc -l <"$work/decode.out") lines"
+
+echo "== quenlar"
 in_root apt-get install -y -q --no-install-recommends /tmp/quenlar.deb
 in_root dpkg-query -W -f='${Package}\n' >"$work/installed"
 families=$(in_root fc-list : family | sort -u | tr '\n' ';')
 echo "the root holds $(wc -l <"$work/installed") packages; fonts: $families"
 grep -q 'Liberation Sans' <<<"$families" || fail "no Liberation Sans: $families"
 grep -qx quenlar "$work/installed" || fail "quenlar is not installed"
+# The window's --decode is quenlar-cli's.
+in_root quenlar --decode /tmp/bus.pcapng | cmp -s - "$work/decode.out" ||
+  fail "quenlar --decode does not hand over to quenlar-cli"
 
 # Labels as  name x y w h  in window coordinates, from the details view of the layout file: a
 # panel's line gives its place in the window, a FitLabel's its place in the panel.

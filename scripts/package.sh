@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package in build-package, checks what it holds (desktop entry, AppStream
-# metadata, icon, manual pages, copyright and changelog, dependencies) and what lintian says of
-# it, installs it with its Depends alone in a clean Debian root (scripts/cleanroot.sh), then with
-# apt-get here, runs the installed analyser as a normal user on the simulated bus under Xvfb
-# with the trace-all on, and purges the package again. Stops at the first failure with a non-zero exit; whatever it started,
-# installed or created goes again on the way out.
+# Builds the two Debian packages in build-package, quenlar-cli (the analysis without a window)
+# and quenlar (the window, which depends on it); checks what each holds (desktop entry, AppStream
+# metadata, icon, manual pages, the dissector, copyright and changelog, dependencies: none of the
+# GUI's for quenlar-cli) and what lintian says of each; installs them with their Depends alone in
+# a clean Debian root (scripts/cleanroot.sh: quenlar-cli first, alone), then with apt-get here,
+# records and decodes the simulated bus with the installed programs, runs the installed analyser
+# as a normal user on it under Xvfb with the trace-all on, and purges both packages again. Stops
+# at the first failure with a non-zero exit; whatever it started, installed or created goes again
+# on the way out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,7 +45,7 @@ purge() {
   local brought
   dpkg-query -W -f='${Package}\n' | sort >"$work/after"
   brought=$(comm -13 "$work/before" "$work/after" | tr '\n' ' ')
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quenlar $brought
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quenlar quenlar-cli $brought
 }
 fail() {
   echo "package.sh: $*" >&2
@@ -53,9 +56,11 @@ fail() {
 # The purge at the end must not take away an installation that was here before.
 # grep -q reads from a here-string, never a pipe: under pipefail a writer cut off by its early
 # exit would fail the check at random.
-if grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' quenlar 2>/dev/null)"; then
-  fail "quenlar is installed already; remove it first (apt-get purge quenlar)"
-fi
+for package in quenlar quenlar-cli; do
+  if grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)"; then
+    fail "$package is installed already; remove it first (apt-get purge quenlar quenlar-cli)"
+  fi
+done
 
 echo "== build and package"
 scripts/deps.sh
@@ -67,40 +72,77 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTIN
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake --build "$build" -j"$(nproc)"
-rm -f "$build"/quenlar_*.deb
+rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-deb=$build/quenlar_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $deb"
-cp "$deb" "$work/"
-deb=$work/$(basename "$deb")
-chmod 644 "$deb"
+arch=$(dpkg --print-architecture)
+# The two packages and nothing else: a file installed without a component of its own would
+# make a third.
+made=$(cd "$build" && ls -1 -- *.deb | LC_ALL=C sort | tr '\n' ' ')
+[ "$made" = "quenlar-cli_${version}_$arch.deb quenlar_${version}_$arch.deb " ] ||
+  fail "cpack made $made, not quenlar_${version}_$arch.deb and quenlar-cli_${version}_$arch.deb"
+cp "$build/quenlar_${version}_$arch.deb" "$build/quenlar-cli_${version}_$arch.deb" "$work/"
+chmod 644 "$work"/*.deb
+deb=$work/quenlar_${version}_$arch.deb
+cli_deb=$work/quenlar-cli_${version}_$arch.deb
 
-echo "== what the package holds"
+echo "== what the packages hold"
+dpkg-deb -I "$cli_deb"
 dpkg-deb -I "$deb"
+for package in "$cli_deb" "$deb"; do
+  [ "$(dpkg-deb -f "$package" Version)" = "$version" ] || fail "$(basename "$package") is not $version"
+done
+# quenlar-cli: the libraries dpkg-shlibdeps finds for it, QtCore and none of the GUI's, so that
+# it installs where there is no display.
+cli_depends=$(dpkg-deb -f "$cli_deb" Depends)
+for lib in libc6 libstdc++6 libqt6core6; do
+  grep -q "\b$lib\b" <<<"$cli_depends" || fail "quenlar-cli's Depends lacks $lib: $cli_depends"
+done
+cli_names=$(tr ',|' '\n\n' <<<"$cli_depends" | awk '{print $1}')
+for gui in libqt6gui6 libqt6widgets6 libqt6charts6 qt6-qpa-plugins fonts-liberation2 \
+  fonts-liberation quenlar; do
+  ! grep -qx "$gui" <<<"$cli_names" || fail "quenlar-cli depends on $gui: $cli_depends"
+done
+# quenlar: its own libraries, beside them the font the layout was drawn for and the Qt plugins
+# that show a window, which the libraries only recommend, and the quenlar-cli its --decode and
+# --capture run, of this very version.
 depends=$(dpkg-deb -f "$deb" Depends)
-# The libraries dpkg-shlibdeps finds, and beside them the font the layout was drawn for and the
-# Qt plugins that show a window, which the libraries only recommend.
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 grep -q 'fonts-liberation2 | fonts-liberation' <<<"$depends" || fail "Depends lacks the font: $depends"
-dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | sort > "$work/files"
+grep -q "\bquenlar-cli (= $version)" <<<"$depends" || fail "Depends lacks quenlar-cli (= $version): $depends"
+
+list() { dpkg-deb -c "$1" | awk '{print $6}' | sed 's|^\./|/|' | sort; }
+list "$deb" >"$work/files"
+list "$cli_deb" >"$work/cli-files"
 for f in /usr/bin/quenlar /usr/bin/quenlar-sim /usr/share/quenlar/extend.txt \
   /usr/share/quenlar/Extended.pdf /usr/share/applications/$id.desktop \
   /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/$id.svg \
   /usr/share/man/man1/quenlar.1.gz /usr/share/man/man1/quenlar-sim.1.gz \
   /usr/share/doc/quenlar/copyright /usr/share/doc/quenlar/changelog.gz \
-  "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wireshark/plugins/quenlar.lua"; do
-  grep -qx "$f" "$work/files" || fail "the package lacks $f"
+  /usr/share/lintian/overrides/quenlar; do
+  grep -qx "$f" "$work/files" || fail "quenlar lacks $f"
 done
-outside=$(grep -v '^/usr/' "$work/files" | grep -vx -e '/' -e '/usr/' || true)
-[ -z "$outside" ] || fail "files outside /usr: $outside"
-writable=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-.......w/ {print $6}')
-[ -z "$writable" ] || fail "world-writable files: $writable"
+for f in /usr/bin/quenlar-cli /usr/share/man/man1/quenlar-cli.1.gz \
+  /usr/share/doc/quenlar-cli/copyright /usr/share/doc/quenlar-cli/changelog.gz \
+  "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wireshark/plugins/quenlar.lua"; do
+  grep -qx "$f" "$work/cli-files" || fail "quenlar-cli lacks $f"
+done
+# No file in both (dpkg would refuse the second); folders may be shared.
+shared=$(comm -12 <(grep -v '/$' "$work/files") <(grep -v '/$' "$work/cli-files") || true)
+[ -z "$shared" ] || fail "files in both packages: $shared"
+for package in "$deb" "$cli_deb"; do
+  outside=$(list "$package" | grep -v '^/usr/' | grep -vx -e '/' -e '/usr/' || true)
+  [ -z "$outside" ] || fail "$(basename "$package"): files outside /usr: $outside"
+  writable=$(dpkg-deb -c "$package" | awk '$1 ~ /^-.......w/ {print $6}')
+  [ -z "$writable" ] || fail "$(basename "$package"): world-writable files: $writable"
+done
 
+# Both unpacked into one tree, as an install of both lays them out.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$cli_deb" "$root"
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 # The entry starts a program and shows an icon that the package itself brings.
@@ -114,29 +156,40 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
-grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
-  "$root/usr/share/doc/quenlar/copyright" || fail "the copyright file is not machine-readable"
-grep -q "^quenlar ($version)" <<<"$(zcat "$root/usr/share/doc/quenlar/changelog.gz" | sed -n 1p)" ||
-  fail "the changelog's first entry is not $version"
+for package in quenlar quenlar-cli; do
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$root/usr/share/doc/$package/copyright" || fail "$package's copyright file is not machine-readable"
+  # Both come from the source package quenlar, whose changelog both carry.
+  grep -q "^quenlar ($version)" <<<"$(zcat "$root/usr/share/doc/$package/changelog.gz" | sed -n 1p)" ||
+    fail "$package's changelog's first entry is not $version"
+done
 # Lintian's errors fail the check; its warnings are read in the log.
-lintian --info --display-info "$deb" | tee "$work/lintian.txt" || true
-! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors"
-for program in quenlar quenlar-sim; do
+for package in "$cli_deb" "$deb"; do
+  lintian --info --display-info "$package" | tee "$work/lintian.txt" || true
+  ! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors of $(basename "$package")"
+done
+for program in quenlar quenlar-sim quenlar-cli; do
   ! grep -qE 'RPATH|RUNPATH' <<<"$(readelf -d "$root/usr/bin/$program")" || fail "$program has a run path"
   grep -q ', stripped' <<<"$(file "$root/usr/bin/$program")" || fail "$program is not stripped"
 done
+# What quenlar-cli's Depends says, its program says too: no GUI library is loaded.
+needed=$(readelf -d "$root/usr/bin/quenlar-cli" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+! grep -qE 'libQt6(Gui|Widgets|Charts)|libGL|libX|libxcb' <<<"$needed" ||
+  fail "quenlar-cli needs a GUI library: $needed"
 
-echo "== install with its Depends alone in a clean root"
-$sudo scripts/cleanroot.sh "$deb"
+echo "== install with their Depends alone in a clean root"
+$sudo scripts/cleanroot.sh "$cli_deb" "$deb"
 
 echo "== install"
-# What the install brings besides the package goes again with the purge.
+# What the install brings besides the packages goes again with the purge.
 dpkg-query -W -f='${Package}\n' | sort >"$work/before"
 installed=1
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$cli_deb" "$deb"
 [ -x /usr/bin/quenlar ] || fail "/usr/bin/quenlar is missing after the install"
+[ -x /usr/bin/quenlar-cli ] || fail "/usr/bin/quenlar-cli is missing after the install"
 grep -q 'QUENLAR_COM1' <<<"$(/usr/bin/quenlar-sim --help)" || fail "the installed quenlar-sim --help"
-man -w quenlar quenlar-sim >/dev/null || fail "man cannot find the manual pages"
+grep -q -- '--capture' <<<"$(/usr/bin/quenlar-cli --help)" || fail "the installed quenlar-cli --help"
+man -w quenlar quenlar-sim quenlar-cli >/dev/null || fail "man cannot find the manual pages"
 
 echo "== the installed analyser as a normal user"
 if ! id "$smoke_user" >/dev/null 2>&1; then
@@ -193,7 +246,26 @@ kill -0 "$analyser" 2>/dev/null || fail "the analyser has ended: $(cat "$work/qu
 
 stop_children
 
+echo "== the installed quenlar --capture and --decode, handed over to quenlar-cli"
+"${as_user[@]}" /usr/bin/quenlar-sim --load 60 --seed 1 >"$work/sim.out" 2>&1 &
+children+=($!)
+wait_until 100 grep -q '^QUENLAR_COM1=' "$work/sim.out" || fail "quenlar-sim: $(cat "$work/sim.out")"
+port=$(grep -m1 '^QUENLAR_COM1=' "$work/sim.out")
+# SIGHUP, as a session that dropped sends it, closes the capture whole.
+status=0
+"${as_user[@]}" "$port" timeout -s HUP --preserve-status 3 /usr/bin/quenlar --capture \
+  "$home/bus.pcapng" 1 >"$work/capture.out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "quenlar --capture exited with $status: $(cat "$work/capture.out")"
+grep -qE '^[1-9][0-9]* frames' "$work/capture.out" || fail "quenlar --capture: $(cat "$work/capture.out")"
+stop_children
+status=0
+"${as_user[@]}" /usr/bin/quenlar --decode "$home/bus.pcapng" >"$work/decode.out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "quenlar --decode exited with $status: $(cat "$work/decode.out")"
+[ "$(wc -l <"$work/decode.out")" -ge 5 ] || fail "quenlar --decode: $(cat "$work/decode.out")"
+echo "$(cat "$work/capture.out"); decoded into $(wc -l <"$work/decode.out") lines"
+
 echo "== purge"
 purge
 installed=0
-[ ! -e /usr/bin/quenlar ] && [ ! -e /usr/share/quenlar ] || fail "files left after the purge"
+[ ! -e /usr/bin/quenlar ] && [ ! -e /usr/bin/quenlar-cli ] && [ ! -e /usr/share/quenlar ] ||
+  fail "files left after the purge"
