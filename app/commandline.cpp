@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include <QTextStream>
+
 #include <optional>
 
 namespace commandline {
@@ -86,6 +88,24 @@ Options parse(const QStringList& all) {
         return wrong(QStringLiteral("--ring needs a file, not standard output"));
     o.ring = ring;
     return o;
+}
+
+Options parse(int argc, char** argv) {
+    QStringList parameters;
+    for (int i = 1; i < argc; ++i) parameters << QString::fromLocal8Bit(argv[i]);
+    return parse(parameters);
+}
+
+std::optional<int> answered(const Options& options) {
+    if (options.mode == Mode::Help) {
+        QTextStream(stdout) << helpText();
+        return 0;
+    }
+    if (options.mode == Mode::Wrong) {
+        QTextStream(stderr) << "quenlar: " << options.message << "\nTry 'quenlar --help'.\n";
+        return 2;
+    }
+    return std::nullopt;
 }
 
 QString helpText() {

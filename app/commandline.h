@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace commandline {
 
 enum class Mode { Window, Help, Decode, Capture, Wrong };
@@ -32,5 +34,11 @@ QStringList withoutRing(const QStringList& args);
 
 // The --help text.
 QString helpText();
+
+// `args` as the program's parameters (argv[1] on), parsed.
+Options parse(int argc, char** argv);
+// What a command line of help or of a mistake gets at once: the help on standard output (0), the
+// mistake on standard error (2); nothing for any other.
+std::optional<int> answered(const Options& options);
 
 }  // namespace commandline

@@ -19,12 +19,6 @@
 
 namespace {
 
-QStringList parametersOf(int argc, char** argv) {
-    QStringList parameters;
-    for (int i = 1; i < argc; ++i) parameters << QString::fromLocal8Bit(argv[i]);
-    return parameters;
-}
-
 // quenlar-cli beside this program (a build folder, an installed bin/), else on the PATH; this
 // process becomes it with the same parameters. Returns only when neither can be started.
 int withoutWindow(char** argv) {
@@ -48,20 +42,9 @@ int withoutWindow(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const commandline::Options options = commandline::parse(parametersOf(argc, argv));
-    switch (options.mode) {
-        case commandline::Mode::Help:
-            QTextStream(stdout) << commandline::helpText();
-            return 0;
-        case commandline::Mode::Wrong:
-            QTextStream(stderr) << "quenlar: " << options.message << "\nTry 'quenlar --help'.\n";
-            return 2;
-        case commandline::Mode::Decode:
-        case commandline::Mode::Capture:
-            return withoutWindow(argv);
-        case commandline::Mode::Window:
-            break;
-    }
+    const commandline::Options options = commandline::parse(argc, argv);
+    if (const std::optional<int> status = commandline::answered(options)) return *status;
+    if (options.mode != commandline::Mode::Window) return withoutWindow(argv);
     // Under X11, Qt hands each repaint to the server in shared memory and, before the next one,
     // waits until the server has let go of it; a busy server then holds the user-interface thread
     // for longer than 30 bytes take on the line. Repaints of a few cells copy cheaply over the

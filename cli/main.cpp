@@ -10,23 +10,12 @@
 #include <QTextStream>
 
 int main(int argc, char** argv) {
-    QStringList parameters;
-    for (int i = 1; i < argc; ++i) parameters << QString::fromLocal8Bit(argv[i]);
-    const commandline::Options options = commandline::parse(parameters);
-    switch (options.mode) {
-        case commandline::Mode::Help:
-            QTextStream(stdout) << commandline::helpText();
-            return 0;
-        case commandline::Mode::Wrong:
-            QTextStream(stderr) << "quenlar: " << options.message << "\nTry 'quenlar --help'.\n";
-            return 2;
-        case commandline::Mode::Window:
-            QTextStream(stderr) << "quenlar: the window is the program quenlar; quenlar-cli only "
-                                   "decodes (--decode) and records (--capture)\n";
-            return 2;
-        case commandline::Mode::Decode:
-        case commandline::Mode::Capture:
-            break;
+    const commandline::Options options = commandline::parse(argc, argv);
+    if (const std::optional<int> status = commandline::answered(options)) return *status;
+    if (options.mode == commandline::Mode::Window) {
+        QTextStream(stderr) << "quenlar: the window is the program quenlar; quenlar-cli only "
+                               "decodes (--decode) and records (--capture)\n";
+        return 2;
     }
     CliApplication app(argc, argv);
     int status = 2;

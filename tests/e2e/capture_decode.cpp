@@ -3,6 +3,7 @@
 // (times included) the live run wrote over the same traffic, and tshark reads the file without a
 // warning, holding the same bytes.
 #include "tests/support/e2e_bus.h"
+#include "tests/support/e2e_lines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,15 +17,6 @@ using namespace e2e;
 
 const QStringList NoisyFullLoad{"--load",       "100",    "--garbage", "0.03",
                                 "--bit-errors", "0.0005", "--hold"};
-
-QStringList linesOf(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QString& l : lines) {
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    }
-    return lines;
-}
 
 class CaptureDecode : public WholeProgram {
   protected:

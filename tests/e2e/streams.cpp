@@ -22,15 +22,6 @@ const QString Quenlar = QStringLiteral(QUENLAR_BINARY_DIR "/quenlar");
 const QRegularExpression Summary(
     QStringLiteral(R"((\d+) frames, (\d+) dropped bytes, (\d+) bytes (in|to) (.*))"));
 
-QStringList linesOf(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QString& l : lines) {
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    }
-    return lines;
-}
-
 class Streams : public WholeProgram {
   protected:
     // quenlar without a display or a desktop session, the simulators' lines its ports 1, 2 ...;

@@ -7,6 +7,16 @@
 
 namespace e2e {
 
+// A program's text output as lines, without their line ends (LF or CR LF).
+inline QStringList linesOf(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QString& l : lines) {
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    }
+    return lines;
+}
+
 // The hex texts ("20 01 21 ") of the chunks a simulator's write log tags with `tag`.
 inline QStringList chunksTagged(const QStringList& txLog, QChar tag) {
     QStringList out;
