@@ -59,7 +59,7 @@ class Tzr8f : public QWidget {
     TControl* Control = nullptr;
     Tdefinekey* definekey = nullptr;
 
-    // ---- Components (objectName = member name) -------------------------------------------
+    // ---- Components (objectName = member name) ----------------------------------------------
     TComPort* serial = nullptr;
     QTimer* Timer1 = nullptr;
 
@@ -117,12 +117,11 @@ class Tzr8f : public QWidget {
     StringGrid* SysStatSGrid = nullptr;
     StringGrid* edpreset = nullptr;
 
-    // ---- The line ------------------------------------------------------------------------------
+    // ---- The line ---------------------------------------------------------------------------
     // The engine the window shows, and its port (`serial`, as the component was always named).
     engine::LineEngine* Engine = nullptr;
 
-    // ---- The window's own state
-    // ------------------------------------------------------------------
+    // ---- The window's own state -------------------------------------------------------------
     QString AppDir;
     QString DocumentsDir;  // extend.txt and Extended.pdf: AppDir, or the installed share folder
     int LastKey = 0;
@@ -143,7 +142,7 @@ class Tzr8f : public QWidget {
     std::optional<int> ReplayShown;
     std::unique_ptr<engine::StreamSource> Stream;  // standard input being played
 
-    // ---- Start-up and main window (app/) -----------------------------------------------------
+    // ---- Start-up and main window (app/) ----------------------------------------------------
     void FormCreate(const QStringList& args, const QString& programPath);
     void FormActivate();
     void FormResize();
@@ -152,11 +151,11 @@ class Tzr8f : public QWidget {
     void DetailsClick();
     void Button1Click();
 
-    // ---- Port handlers (app/port.cpp) --------------------------------------------------------
+    // ---- Port handlers (app/port.cpp) -------------------------------------------------------
     void ParityClick();
     std::uint16_t portchange(std::uint16_t n);
 
-    // ---- The frames the engine hands on (app/link/receive.cpp) -------------------------------
+    // ---- The frames the engine hands on (app/link/receive.cpp) ------------------------------
     // The port's data event: the engine reads and dispatches, the window shows what changed.
     void serialTriggerAvail(TComPort* CP, std::uint16_t Count);
     // Writes the widgets of every table and text that changed: each adapter below its part.
@@ -165,14 +164,14 @@ class Tzr8f : public QWidget {
     void refresh();
     void notelost(const engine::Changes& changed);  // the dropped bytes' count and its hint
 
-    // ---- Raw-traffic grids (app/link/grids.cpp) ----------------------------------------------
+    // ---- Raw-traffic grids (app/link/grids.cpp) ---------------------------------------------
     void buildgrid1(const engine::Changes& changed);
     void buildgrid2(const engine::Changes& changed);
     void buildmcngrid(const engine::Changes& changed);
     void clear();  // every table reset
     void clearkeyClick();
 
-    // ---- Status panels (app/decode/panels.cpp) -----------------------------------------------
+    // ---- Status panels (app/decode/panels.cpp) ----------------------------------------------
     void updposition(const engine::Changes& changed);
     void mcnstatus(const engine::Changes& changed);
     void mcnoffset(const engine::Changes& changed);
@@ -184,7 +183,7 @@ class Tzr8f : public QWidget {
     void mcnstatinit();  // the machine panel reset
     void sysstatinit();  // the system panel reset
 
-    // ---- Traces and viewers (app/trace/) -------------------------------------------------------
+    // ---- Traces and viewers (app/trace/) ----------------------------------------------------
     void tall();
     void tcmd();
     void tracecmd(const engine::Changes& changed);  // the line count
@@ -199,17 +198,17 @@ class Tzr8f : public QWidget {
     bool traceAllOn() const;
     bool traceCmdOn() const;
 
-    // ---- Sync chart (app/syncchart.cpp) ------------------------------------------------------
+    // ---- Sync chart (app/syncchart.cpp) -----------------------------------------------------
     void chartshow();    // opens the chart window
     void charttoggle();  // opens it, or closes it when it is shown
 
-    // ---- Capture (app/capture.cpp) -----------------------------------------------------------
+    // ---- Capture (app/capture.cpp) ----------------------------------------------------------
     void capturestart();   // records from now into a new file beside the traces
     void capturestop();    // closes the file whole
     void capturetoggle();  // Ctrl+R
     bool capturing() const;
 
-    // ---- Replay (app/replay.cpp) -------------------------------------------------------------
+    // ---- Replay (app/replay.cpp) ------------------------------------------------------------
     // --open, Ctrl+O, a dropped file: the port closed, the capture played; "-" is standard input,
     // played as it comes.
     void opencapture(const QString& path);
@@ -217,12 +216,12 @@ class Tzr8f : public QWidget {
     // Picks one of a capture's lines (its texts); -1 for none. The file dialog's list by default.
     std::function<int(const QStringList& lines)> LineChooser;
 
-    // ---- Timing window (app/timing.cpp) ------------------------------------------------------
+    // ---- Timing window (app/timing.cpp) -----------------------------------------------------
     void timingshow();    // opens the Timing window
     void timingtoggle();  // opens it, or closes it when it is shown
     void timingreset();   // clears the timing figures
 
-    // ---- Sending, polling, picking the machine (app/control/sending.cpp) ----------------------
+    // ---- Sending, polling, picking the machine (app/control/sending.cpp) --------------------
     void sendcmd();
     void cmdenab();
     void cmdsClick();

@@ -69,8 +69,8 @@ class Lines {
   private:
     std::unique_ptr<engine::LineEngine> start(const capture::Interface& line, int index) {
         const bool timing = options_.output == commandline::Output::Timing;
-        auto engine = std::make_unique<engine::LineEngine>(TComPort::DeviceFactory{},
-                                                           engine::Keeps{true, timing, false, false});
+        auto engine = std::make_unique<engine::LineEngine>(
+            TComPort::DeviceFactory{}, engine::Keeps{true, timing, false, false});
         engine->startPlay();
         engine->clear();
         const QString name = engine::lineName(line, index);

@@ -72,13 +72,13 @@ class LineEngine : public QObject {
                         QObject* parent = nullptr);
     ~LineEngine() override;
 
-    // ---- The source ----------------------------------------------------------------------------
+    // ---- The source -----------------------------------------------------------------------------
     TComPort* serial = nullptr;  // the line's port; closed while a capture is played
     bool NoPort = false;         // a capture is the source: nothing is opened or sent
     // Where the traces go (their "temp" folder inside it) and the window's captures.
     QString Folder;
 
-    // ---- Listeners: every good frame once, every byte the ring dropped, every piece read -------
+    // ---- Listeners: every good frame once, every byte the ring dropped, every piece read --------
     std::vector<std::function<void(const FrameSeen&)>> FrameTaps;
     std::vector<std::function<void(std::uint8_t byte, const Arrival& at)>> DroppedTaps;
     std::vector<std::function<void(std::uint16_t size, const Arrival& readAt)>> PieceTaps;
@@ -87,8 +87,7 @@ class LineEngine : public QObject {
 
     Display display;
 
-    // ---- Receive ring (receive.cpp)
-    // --------------------------------------------------------------
+    // ---- Receive ring (receive.cpp) -------------------------------------------------------------
     ring::Receiver Rx;
     void serialTriggerAvail(TComPort* CP, std::uint16_t Count);
     void takedropped(std::uint8_t byte, const Arrival& at);  // a byte the ring threw away
@@ -110,8 +109,7 @@ class LineEngine : public QObject {
     void grid4init();
     void clear();  // every table and panel, and the monitored machine back to A
 
-    // ---- Command naming (naming.cpp)
-    // -------------------------------------------------------------
+    // ---- Command naming (naming.cpp) ------------------------------------------------------------
     void lastcmd0();
     void lastcmd1();
     void lastcmd2();
@@ -119,10 +117,9 @@ class LineEngine : public QObject {
     void lastcmd6();
     void extcmd();
 
-    // ---- Status decoders (tallies.cpp, panels.cpp)
-    // ----------------------------------------------- The reference copies remember which bytes
-    // they hold, so that a reset (which forgets them) and a short tally both lead to a redraw; a
-    // forgotten machine number is NoMachine.
+    // ---- Status decoders (tallies.cpp, machinepanel.cpp, systempanel.cpp) -----------------------
+    // The reference copies remember which bytes they hold, so that a reset (which forgets them)
+    // and a short tally both lead to a redraw; a forgotten machine number is NoMachine.
     static constexpr std::int32_t NoMachine = -1;
     int MonMcn = 0;  // the monitored machine: 1..6 for A..F, 255 the generator
     decode::TallyReference LastMcnStatus;
@@ -145,8 +142,7 @@ class LineEngine : public QObject {
     // The time of day at which the frame in hand came.
     QString gettime() const;
 
-    // ---- Traces (traces.cpp)
-    // ---------------------------------------------------------------------
+    // ---- Traces (traces.cpp) --------------------------------------------------------------------
     TraceSession Traces;
     bool traceAllOn() const { return trace_ == Trace::All; }
     bool traceCmdOn() const { return trace_ == Trace::Commands; }
@@ -163,8 +159,7 @@ class LineEngine : public QObject {
     // without a window writes them to standard output as they come.
     void traceTo(TraceFile& out, const QString& prefix);
 
-    // ---- Sending, polling, reply supervision (sending.cpp)
-    // ---------------------------------------
+    // ---- Sending, polling, reply supervision (sending.cpp) --------------------------------------
     frame::Bytes TxFrame{};
     TxGate Tx;
     std::int32_t CyclicCountdown = 0;
@@ -183,8 +178,7 @@ class LineEngine : public QObject {
     void watchdsr();
     void serialTriggerModemStatus(TComPort* CP);
 
-    // ---- Timing and sync history (taps.cpp)
-    // ------------------------------------------------------
+    // ---- Timing and sync history (taps.cpp) -----------------------------------------------------
     std::unique_ptr<timing::Model> Timing;
     std::unique_ptr<chart::SyncHistory> SyncHistory;
     Arrival SyncStart;  // the sync history's times count from here
@@ -193,10 +187,9 @@ class LineEngine : public QObject {
     // have not reached it; a capture is known up to its last record.
     Arrival lineSeenUpTo() const;
 
-    // ---- Capture (record.cpp)
-    // -------------------------------------------------------------------- Records every good frame
-    // and dropped byte from now into `recorder` as its line `line`, until stopped; the recorder is
-    // the caller's (several lines may share one file).
+    // ---- Capture (record.cpp) -------------------------------------------------------------------
+    // Records every good frame and dropped byte from now into `recorder` as its line `line`, until
+    // stopped; the recorder is the caller's (several lines may share one file).
     void recordInto(Recorder* recorder, int line);
     // Returns the bytes the driver lost while recording, for the capture's statistics.
     std::uint64_t stopRecording();
@@ -204,13 +197,12 @@ class LineEngine : public QObject {
     // The line as a capture names it: its device, its port and line settings.
     capture::Interface captureInterface() const;
 
-    // ---- Playing a capture (replay.cpp)
-    // ---------------------------------------------------------- Every record of one line, in
-    // order, as the receive path hands them on: dropped bytes, frames, pieces (a record that came
-    // right after another in one read counts in its piece).
+    // ---- Playing a capture (replay.cpp) ---------------------------------------------------------
+    // Every record of one line, in order, as the receive path hands them on: dropped bytes,
+    // frames, pieces (a record that came right after another in one read counts in its piece).
     void play(const capture::Record& r);
-    // The capture ended: the last record's piece is over and the timing model settles the last
-    // command as the window does when it looks.
+    // Every record that came has been played: the last one, held to see whether the next came in
+    // its piece, is played as its piece's end (at the capture's end, or while a stream pauses).
     void endPlay();
     void startPlay();   // a capture is the source from now, its times those of the records
     Arrival ReplayEnd;  // the last record's time
