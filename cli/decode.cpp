@@ -32,10 +32,13 @@ QString shownName(const QString& file) {
     return file == QLatin1String("-") ? QStringLiteral("standard input") : file;
 }
 
-// The engines of the capture's lines, made as each line's first record comes.
+// The engines of the capture's lines, made as each line's first record comes. With --timing the
+// violations of the time rules are written as they are found, each after its line's name when
+// the capture has several, and each line's table of commands at the end.
 class Lines {
   public:
-    Lines(const commandline::Options& options, TraceFile& out) : options_(options), out_(out) {}
+    Lines(const commandline::Options& options, TraceFile& out)
+        : options_(options), out_(out), text_(stdout) {}
 
     void play(const capture::Record& r, const std::vector<capture::Interface>& lines) {
         // A capture of several lines names the line on each output line; whether it has several
@@ -50,20 +53,25 @@ class Lines {
         for (auto& [line, engine] : engines_) engine->endPlay();
     }
 
-    // One table a line; the line's name above its table when the capture has several.
-    void writeTiming(QTextStream& text) {
-        bool first = true;
+    // What has been found so far goes out now, so that a live line's violations show as they
+    // happen.
+    void flush() { text_.flush(); }
+
+    // One table a line, after the violations the end of the capture still finds; the line's name
+    // above its table when the capture has several.
+    void writeTiming() {
         for (auto& [line, engine] : engines_) {
             // As the Timing window judges what it shows: a command waiting longer than the
             // pairing horizon before the capture's end got no reply.
             engine->Timing->settle(engine->lineSeenUpTo());
-            if (severalLines_) {
-                if (!first) text << '\n';
-                text << names_.at(line) << '\n';
-            }
-            timing::writeCommandTableCsv(text, engine->Timing->commandRows());
-            first = false;
+            writeViolations(line);
         }
+        for (auto& [line, engine] : engines_) {
+            text_ << '\n';
+            if (severalLines_) text_ << names_.at(line) << '\n';
+            timing::writeCommandTableCsv(text_, engine->Timing->commandRows());
+        }
+        text_.flush();
     }
 
   private:
@@ -75,17 +83,40 @@ class Lines {
         engine->clear();
         const QString name = engine::lineName(line, index);
         names_[index] = name;
-        engine->traceTo(out_, severalLines_ ? name + QStringLiteral(": ") : QString());
+        prefixes_[index] = severalLines_ ? name + QStringLiteral(": ") : QString();
+        engine->traceTo(out_, prefixes_[index]);
         if (options_.output == commandline::Output::TraceAll) engine->tall();
         if (options_.output == commandline::Output::CommandTrace) engine->tcmd();
+        if (timing) {
+            if (names_.size() == 1) timing::writeViolationsHeader(text_);
+            engine->FrameTaps.emplace_back(
+                [this, index](const engine::FrameSeen&) { writeViolations(index); });
+        }
         return engine;
+    }
+
+    // The violations the line's model found since the last look, oldest first (it keeps the
+    // newest first).
+    void writeViolations(int line) {
+        const timing::Model& model = *engines_.at(line)->Timing;
+        std::uint64_t& seen = violationsSeen_[line];
+        const std::size_t found = static_cast<std::size_t>(model.violationCount() - seen);
+        seen = model.violationCount();
+        const std::deque<timing::Violation>& newest = model.violations();
+        for (std::size_t i = std::min(found, newest.size()); i-- > 0;) {
+            text_ << prefixes_[line];
+            timing::writeViolationRow(text_, newest[i]);
+        }
     }
 
     const commandline::Options& options_;
     TraceFile& out_;
     bool severalLines_ = false;
+    QTextStream text_;  // the timing's CSV
     std::map<int, std::unique_ptr<engine::LineEngine>> engines_;
     std::map<int, QString> names_;
+    std::map<int, QString> prefixes_;
+    std::map<int, std::uint64_t> violationsSeen_;
 };
 
 // Every record the fed bytes complete, into its line's engine.
@@ -127,13 +158,11 @@ int decode(const commandline::Options& options) {
         drain(reader, lines);
         if (!reader.wantsMore()) break;  // damaged: nothing after it is read
         out.flush();
+        lines.flush();
     }
     if (!standardInput) ::close(fd);
     lines.end();
-    if (options.output == commandline::Output::Timing) {
-        QTextStream text(stdout);
-        lines.writeTiming(text);
-    }
+    if (options.output == commandline::Output::Timing) lines.writeTiming();
     out.close();
     if (reader.skippedPackets() != 0) {
         complain(QStringLiteral("%1: %2 packets of other link types skipped")

@@ -48,13 +48,18 @@ void writeCommandTableCsv(QTextStream& out, const std::vector<CommandRow>& rows)
     }
 }
 
-void writeViolationsCsv(QTextStream& out, const std::deque<Violation>& violations) {
+void writeViolationsHeader(QTextStream& out) {
     out << "time,rule,command,machine,measured ms,limit ms\n";
-    for (auto v = violations.crbegin(); v != violations.crend(); ++v) {
-        out << timeOfDay(v->wallUs) << ',' << field(ruleText(v->rule)) << ',' << field(v->command)
-            << ',' << field(v->machine) << ',' << msText(v->measuredMs) << ',' << msText(v->limitMs)
-            << '\n';
-    }
+}
+
+void writeViolationRow(QTextStream& out, const Violation& v) {
+    out << timeOfDay(v.wallUs) << ',' << field(ruleText(v.rule)) << ',' << field(v.command) << ','
+        << field(v.machine) << ',' << msText(v.measuredMs) << ',' << msText(v.limitMs) << '\n';
+}
+
+void writeViolationsCsv(QTextStream& out, const std::deque<Violation>& violations) {
+    writeViolationsHeader(out);
+    for (auto v = violations.crbegin(); v != violations.crend(); ++v) writeViolationRow(out, *v);
 }
 
 }  // namespace timing

@@ -25,5 +25,8 @@ void writeCommandTableCsv(QTextStream& out, const std::vector<CommandRow>& rows)
 // time,rule,command,machine,measured ms,limit ms; `violations` newest first, as the model keeps
 // them.
 void writeViolationsCsv(QTextStream& out, const std::deque<Violation>& violations);
+// The header line of the violations, and one violation's row, for a list written as they come.
+void writeViolationsHeader(QTextStream& out);
+void writeViolationRow(QTextStream& out, const Violation& v);
 
 }  // namespace timing
