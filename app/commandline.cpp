@@ -36,12 +36,27 @@ Options decode(const QStringList& args) {
 Options record(const QStringList& args) {
     Options o;
     o.mode = Mode::Capture;
-    if (args.size() < 2 || args.at(1).isEmpty())
+    if (args.size() < 2 || args.at(1).isEmpty() || args.at(1).startsWith(QLatin1String("--")))
         return wrong(QStringLiteral("--capture needs a file and the port numbers"));
     o.file = args.at(1);
-    o.ports = args.mid(2);
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--pair")) {
+            o.pair = true;
+        } else if (a == QLatin1String("--parity") && i + 1 < args.size() &&
+                   (args.at(i + 1) == QLatin1String("odd") ||
+                    args.at(i + 1) == QLatin1String("none"))) {
+            o.parityNone = args.at(++i) == QLatin1String("none");
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return wrong(QStringLiteral("unexpected '%1' after --capture").arg(a));
+        } else {
+            o.ports << a;
+        }
+    }
     if (o.ports.removeDuplicates() != 0)
         return wrong(QStringLiteral("--capture records each port once"));
+    if (o.pair && o.ports.size() != 2)
+        return wrong(QStringLiteral("--pair needs the controller's port and the machine's"));
     return o;
 }
 
@@ -113,7 +128,8 @@ QString helpText() {
         "Usage: quenlar [PORT] [--ring LIMITS]\n"
         "       quenlar --open FILE [--line NAME]\n"
         "       quenlar --decode [--all | --timing] FILE\n"
-        "       quenlar --capture FILE [PORT...] [--ring LIMITS]\n"
+        "       quenlar --capture FILE [PORT... | --pair PORT PORT] [--parity odd|none]\n"
+        "                         [--ring LIMITS]\n"
         "Analyses the Sony 9-pin RS-422 bus on serial port PORT (a number, default 1;\n"
         "0 asks for one).\n"
         "\n"
@@ -136,6 +152,9 @@ QString helpText() {
         "                     or SIGHUP); then print the frames and dropped bytes kept.\n"
         "                     - writes the capture to standard output as it comes (the summary\n"
         "                     then goes to standard error)\n"
+        "    --pair A B       the two wires of one point-to-point link, heard through a Y-cable:\n"
+        "                     A on the controller's wire, B on the machine's; an interface a wire\n"
+        "    --parity none    the ports without parity (odd by default)\n"
         "  --ring filesize:KB,duration:SECONDS,files:N\n"
         "                     record captures (Ctrl+R or --capture) as a ring of files, as\n"
         "                     dumpcap's -b: the next file once one reaches KB kilobytes or\n"

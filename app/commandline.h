@@ -22,6 +22,10 @@ struct Options {
     Output output = Output::CommandTrace;
     QString file;              // the capture of --decode and --capture; "-" the standard stream
     QStringList ports;         // the port numbers of --capture, as given; empty: port 1
+    // --capture FILE --pair A B: the two wires of one point-to-point link, A the controller's and
+    // B the machine's, recorded as one line (ports holds A and B).
+    bool pair = false;
+    bool parityNone = false;  // --parity none: the ports without parity (odd by default)
     QString message;           // what is wrong with the command line
     capture::RingLimits ring;  // for every capture recorded; none: one file however long
 };

@@ -45,10 +45,11 @@ capture::Ring::NameFor namesFor(const QString& given, bool ring) {
 // window repaints. The bytes' times are taken as they come, whatever the spacing.
 constexpr std::chrono::milliseconds EventSpacing{100};
 
-std::unique_ptr<engine::LineEngine> openLine(const QString& port) {
+std::unique_ptr<engine::LineEngine> openLine(const QString& port, bool parityNone) {
     auto line = std::make_unique<engine::LineEngine>(TComPort::DeviceFactory{},
                                                      engine::Keeps{false, false, false, false});
     line->serial->setEventSpacing(EventSpacing);
+    if (parityNone) line->serial->setParity(TParity::pNone);
     line->serial->setComNumber(startup::portNumberArgument(port));
     line->serial->setOpen(true);
     return line;
@@ -62,7 +63,7 @@ int record(const commandline::Options& options) {
     std::vector<capture::Interface> interfaces;
     for (const QString& port :
          options.ports.isEmpty() ? QStringList{QStringLiteral("1")} : options.ports) {
-        lines.push_back(openLine(port));
+        lines.push_back(openLine(port, options.parityNone));
         interfaces.push_back(lines.back()->captureInterface());
     }
 
