@@ -48,7 +48,11 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
 
     Engine = new engine::LineEngine(std::move(devices), {}, this);
     serial = Engine->serial;
-    serial->setPortChooser([] { return choosePortInDialog(); });
+    serial->setPortChooser([this] {
+        const ChosenPorts chosen = choosePortsInDialog();
+        MachineWireChosen = chosen.machineWire;
+        return chosen.port;
+    });
     LineChooser = [this](const QStringList& lines) { return askline(lines); };
     repaintTimer_ = new QTimer(this);
     repaintTimer_->setSingleShot(true);
@@ -75,6 +79,7 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
     Engine->FrameTaps.emplace_back(
         [this](const engine::FrameSeen& seen) { parseinput(seen.changed); });
     Engine->onTraces = [this] { showtraces(); };
+    Engine->onLateMerge = [this] { refresh(); };
     edge::connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     // Key preview: the shortcuts see every key-down before the focused control does.
     if (Application* app = Application::instance()) {
@@ -90,5 +95,6 @@ Tzr8f::Tzr8f(const QStringList& args, const QString& programPath, TComPort::Devi
 // whole.
 Tzr8f::~Tzr8f() {
     serial->setOpen(false);
+    if (Engine->serial2 != nullptr) Engine->serial2->setOpen(false);
     Engine->stopRecording();
 }

@@ -154,6 +154,9 @@ class Tzr8f : public QWidget {
     // ---- Port handlers (app/port.cpp) -------------------------------------------------------
     void ParityClick();
     std::uint16_t portchange(std::uint16_t n);
+    void pairchange(std::uint16_t machineWire);
+    // The machine's wire the port chooser gave with the port; 0 for none.
+    std::uint16_t MachineWireChosen = 0;
 
     // ---- The frames the engine hands on (app/link/receive.cpp) ------------------------------
     // The port's data event: the engine reads and dispatches, the window shows what changed.

@@ -46,8 +46,7 @@ void Tzr8f::capturestart() {
         QDir().mkpath(QFileInfo(path).path());
         return path;
     };
-    Capture = std::make_unique<engine::Recorder>(
-        nameFor, std::vector<capture::Interface>{Engine->captureInterface()}, CaptureRing);
+    Capture = std::make_unique<engine::Recorder>(nameFor, Engine->captureInterfaces(), CaptureRing);
     Capture->onNextFile = [this] { captureShown(); };
     // Shown once the event in hand is done: the frame being dispatched goes on.
     Capture->onFailure = [this, failed = Capture.get()](const AppError& e) {
@@ -69,7 +68,8 @@ void Tzr8f::capturestop() {
     if (!capturing()) return;
     // Gone before the close, which may fail: a capture that cannot be finished is over too.
     const std::unique_ptr<engine::Recorder> recorder = std::move(Capture);
-    const std::array<std::uint64_t, 1> lost{Engine->stopRecording()};
+    // A pair's driver losses are counted on its first wire's interface.
+    const std::array<std::uint64_t, 2> lost{Engine->stopRecording(), 0};
     captureShown();
     recorder->close(lost);
 }

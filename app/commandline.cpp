@@ -23,6 +23,8 @@ Options decode(const QStringList& args) {
             o.output = Output::TraceAll;
         } else if (a == QLatin1String("--timing")) {
             o.output = Output::Timing;
+        } else if (a == QLatin1String("--wires")) {
+            o.wires = true;
         } else if (a.startsWith(QLatin1String("--")) || !o.file.isEmpty()) {
             return wrong(QStringLiteral("unexpected '%1' after --decode").arg(a));
         } else {
@@ -125,14 +127,17 @@ std::optional<int> answered(const Options& options) {
 
 QString helpText() {
     return QStringLiteral(
-        "Usage: quenlar [PORT] [--ring LIMITS]\n"
+        "Usage: quenlar [PORT | --pair PORT PORT] [--ring LIMITS]\n"
         "       quenlar --open FILE [--line NAME]\n"
-        "       quenlar --decode [--all | --timing] FILE\n"
+        "       quenlar --decode [--all [--wires] | --timing] FILE\n"
         "       quenlar --capture FILE [PORT... | --pair PORT PORT] [--parity odd|none]\n"
         "                         [--ring LIMITS]\n"
         "Analyses the Sony 9-pin RS-422 bus on serial port PORT (a number, default 1;\n"
         "0 asks for one).\n"
         "\n"
+        "  --pair A B         hear the two wires of one point-to-point link through a Y-cable:\n"
+        "                     A on the controller's wire, B on the machine's; merged into one\n"
+        "                     line by when their frames came; nothing is sent\n"
         "  --open FILE        show the capture FILE in the windows instead of a port; no port\n"
         "                     is opened and nothing is sent (Ctrl+O opens one from the window);\n"
         "                     - reads it from standard input as it comes\n"
@@ -144,6 +149,8 @@ QString helpText() {
         "                     it is read (- reads standard input); a capture of several lines\n"
         "                     puts the line's name before each output line\n"
         "    --all            print the trace-all lines instead\n"
+        "      --wires        a pair's frames marked with their wire: \"> \" the controller's,\n"
+        "                     \"< \" the machine's\n"
         "    --timing         print the violations of the time rules as they are found, then\n"
         "                     the Timing window's table of commands (one a line), as CSV\n"
         "  --capture FILE [PORT...]\n"

@@ -20,12 +20,13 @@ enum class Output { CommandTrace, TraceAll, Timing };
 struct Options {
     Mode mode = Mode::Window;
     Output output = Output::CommandTrace;
-    QString file;              // the capture of --decode and --capture; "-" the standard stream
-    QStringList ports;         // the port numbers of --capture, as given; empty: port 1
+    QString file;       // the capture of --decode and --capture; "-" the standard stream
+    QStringList ports;  // the port numbers of --capture, as given; empty: port 1
     // --capture FILE --pair A B: the two wires of one point-to-point link, A the controller's and
     // B the machine's, recorded as one line (ports holds A and B).
     bool pair = false;
-    bool parityNone = false;  // --parity none: the ports without parity (odd by default)
+    bool parityNone = false;   // --parity none: the ports without parity (odd by default)
+    bool wires = false;        // --decode --all --wires: each trace-all line marked with its wire
     QString message;           // what is wrong with the command line
     capture::RingLimits ring;  // for every capture recorded; none: one file however long
 };

@@ -47,10 +47,15 @@ void Tzr8f::FormCreate(const QStringList& args, const QString& programPath) {
     Engine->NoPort = startup::noPort(args);
     ReplayPath = startup::openArgument(args);
     ReplayLine = startup::lineArgument(args);
-    if (!args.isEmpty() && !Engine->NoPort)
+    const auto pair = startup::pairArgument(args);
+    if (pair) {
+        serial->setComNumber(pair->first);
+    } else if (!args.isEmpty() && !Engine->NoPort) {
         serial->setComNumber(startup::portNumberArgument(args.first()));
+    }
     Button1->setText(startup::portCaption(serial->ComNumber()));
     if (!Engine->NoPort) serial->setOpen(true);
+    if (pair) pairchange(pair->second);
     setAcceptDrops(true);
     Engine->MonMcn = 1;
     const QString programFolder = startup::programFolder(programPath, QDir::currentPath());
@@ -86,6 +91,7 @@ void Tzr8f::FormClose() {
     capturestop();
     Stream.reset();
     serial->setOpen(false);
+    if (Engine->serial2 != nullptr) Engine->serial2->setOpen(false);
     if (Application* app = Application::instance()) {
         app->Terminate();
     } else {
@@ -149,6 +155,7 @@ void Tzr8f::DetailsClick() {
 // A port chosen here ends the capture's replay: the window goes live again.
 void Tzr8f::Button1Click() {
     portchange(0);
+    pairchange(MachineWireChosen);
     if (!Engine->NoPort) return;
     Engine->NoPort = false;
     ReplayPath.clear();

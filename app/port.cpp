@@ -24,3 +24,13 @@ std::uint16_t Tzr8f::portchange(std::uint16_t n) {
     Button1->setText(startup::portCaption(serial->ComNumber()));
     return serial->ComNumber();
 }
+
+// The machine's wire of a pair beside the port, which is then the controller's wire; 0: none, the
+// port alone hears the line.
+void Tzr8f::pairchange(std::uint16_t machineWire) {
+    if (Engine->serial2 != nullptr) Engine->serial2->setOpen(false);
+    if (machineWire == 0) return;
+    Engine->pairWith(machineWire);
+    Engine->serial2->setOpen(true);
+    Button1->setText(startup::portCaption(serial->ComNumber(), machineWire));
+}

@@ -64,17 +64,19 @@ std::optional<int> Tzr8f::chooseline(const std::vector<capture::Interface>& line
         throw AppError(NoSuchLine,
                        QStringLiteral("%1: No line named %2").arg(shownName(ReplayPath), name));
     }
-    if (lines.size() <= 1) return 0;
     QStringList items;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QString name = engine::lineName(lines[i], static_cast<int>(i));
-        items << (lines[i].description.isEmpty()
-                      ? name
-                      : name + QStringLiteral("  ") + lines[i].description);
+    std::vector<int> starts;  // the interface each line begins at
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (!engine::beginsLine(lines, i)) continue;
+        const QString name = engine::lineName(lines, i);
+        const QString& description = lines[static_cast<std::size_t>(i)].description;
+        items << (description.isEmpty() ? name : name + QStringLiteral("  ") + description);
+        starts.push_back(i);
     }
+    if (starts.size() <= 1) return 0;
     const int picked = LineChooser ? LineChooser(items) : -1;
-    if (picked < 0 || picked >= static_cast<int>(lines.size())) return std::nullopt;
-    return picked;
+    if (picked < 0 || picked >= static_cast<int>(starts.size())) return std::nullopt;
+    return starts[static_cast<std::size_t>(picked)];
 }
 
 int Tzr8f::askline(const QStringList& items) {
@@ -92,7 +94,7 @@ void Tzr8f::playrecord(const capture::Record& r, const std::vector<capture::Inte
         ReplayChosen = true;
         ReplayShown = chooseline(lines);
     }
-    if (ReplayShown && r.line == *ReplayShown) Engine->play(r);
+    if (ReplayShown && engine::lineOf(lines, r.line) == *ReplayShown) Engine->play(r);
 }
 
 void Tzr8f::opencapture(const QString& path) {

@@ -44,8 +44,18 @@ QString programFolder(const QString& programPath, const QString& currentDir) {
     return programPath.left(slash + 1);
 }
 
-QString portCaption(std::uint16_t comNumber) {
+QString portCaption(std::uint16_t comNumber, std::uint16_t machineWire) {
+    if (machineWire != 0) return QStringLiteral("Com%1+%2").arg(comNumber).arg(machineWire);
     return QStringLiteral("Com%1").arg(comNumber);
+}
+
+std::optional<std::pair<std::uint16_t, std::uint16_t>> pairArgument(const QStringList& args) {
+    if (args.isEmpty() || args.first() != QLatin1String(PairOption)) return std::nullopt;
+    if (args.size() < 3)
+        throw AppError(
+            0,
+            QStringLiteral("'%1' needs the controller's port and the machine's").arg(args.first()));
+    return std::pair{portNumberArgument(args.at(1)), portNumberArgument(args.at(2))};
 }
 
 }  // namespace startup

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace startup {
 
@@ -16,6 +18,8 @@ inline constexpr char OpenOption[] = "--open";
 inline constexpr char NoPortOption[] = "--no-port";
 // `--open FILE --line NAME`: of a capture of several lines, the one NAME names.
 inline constexpr char LineOption[] = "--line";
+// `--pair A B`: the two wires of a point-to-point link, A the controller's, B the machine's.
+inline constexpr char PairOption[] = "--pair";
 
 // Whether the parameters start the window without a port.
 bool noPort(const QStringList& args);
@@ -26,6 +30,10 @@ QString openArgument(const QStringList& args);
 // raises the failure shown at start-up.
 QString lineArgument(const QStringList& args);
 
+// The ports `--pair A B` names, when the parameters begin so; raises the failure shown at start-up
+// for a pair without both numbers.
+std::optional<std::pair<std::uint16_t, std::uint16_t>> pairArgument(const QStringList& args);
+
 // The port number given as the first command-line parameter, written in decimal. Anything else
 // (hex, a word, a number no port can have) raises the failure shown at start-up.
 std::uint16_t portNumberArgument(const QString& text);
@@ -34,7 +42,7 @@ std::uint16_t portNumberArgument(const QString& text);
 // platform reports it, without a trailing separator) when the path has no folder part.
 QString programFolder(const QString& programPath, const QString& currentDir);
 
-// The caption of the port button: "Com" and the port number.
-QString portCaption(std::uint16_t comNumber);
+// The caption of the port button: "Com" and the port number; a pair's two: "Com3+4".
+QString portCaption(std::uint16_t comNumber, std::uint16_t machineWire = 0);
 
 }  // namespace startup

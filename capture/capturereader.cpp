@@ -257,6 +257,7 @@ bool Reader::readInterface(std::span<const std::uint8_t> body) {
     if (link.type == pcapng::LinkTypeNinePin) {
         if (lines_.size() >= MaxInterfaces) return fail(ReadError::TooManyInterfaces);
         link.line = static_cast<int>(lines_.size());
+        described.wire = wireOf(described.description);
         lines_.push_back(described);
     }
     if (!firstLinkType_) firstLinkType_ = link.type;
@@ -342,6 +343,7 @@ bool Reader::takePacket(std::uint32_t interfaceId, std::optional<std::uint64_t> 
     r.longestGapUs = spanUs ? gapUs : even::longestGapUs(size);
     r.driverLostBefore = lostBefore;
     r.line = link.line;
+    r.wire = lines_[static_cast<std::size_t>(link.line)].wire;
     lastWallUs_ = lastUs;
     packet = std::move(r);
     return true;

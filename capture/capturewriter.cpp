@@ -126,6 +126,8 @@ void Writer::writeHeader(std::span<const Interface> lines, const QString& versio
         append(idb.finish(pcapng::InterfaceDescription));
     }
     lines_ = static_cast<int>(lines.size());
+    wires_.clear();
+    for (const Interface& line : lines) wires_.push_back(line.wire);
 }
 
 void Writer::writeFrame(int line, const ReceivedFrame& frame, std::uint64_t driverLostBefore) {
@@ -139,14 +141,33 @@ void Writer::writeFrame(int line, const ReceivedFrame& frame, std::uint64_t driv
         value.u32(clampU32(frame.longestGapUs));
         timing = value.bytes();
     }
-    writePacket(line, frame.span(), frame.last.wallUs, 0, driverLostBefore, timing, Block::Frame);
+    writePacket(line, frame.span(), frame.last.wallUs, directionOf(line), driverLostBefore, timing,
+                Block::Frame);
 }
 
 void Writer::writeDropped(int line, std::uint8_t byte, const Arrival& at,
                           std::uint64_t driverLostBefore) {
     const std::array<std::uint8_t, 1> bytes{byte};
-    writePacket(line, bytes, at.wallUs, pcapng::FlagInbound | pcapng::FlagCrcError,
-                driverLostBefore, {}, Block::Dropped);
+    // A line heard on one wire marks its dropped bytes inbound, as it always has.
+    const std::uint32_t direction =
+        directionOf(line) != 0 ? directionOf(line) : pcapng::FlagInbound;
+    writePacket(line, bytes, at.wallUs, direction | pcapng::FlagCrcError, driverLostBefore, {},
+                Block::Dropped);
+}
+
+// A pair's wires in the packets' direction: outbound on the controller's wire, inbound on the
+// machine's; a line heard on one wire has none.
+std::uint32_t Writer::directionOf(int line) const {
+    if (line < 0 || line >= lines_) return 0;
+    switch (wires_[static_cast<std::size_t>(line)]) {
+        case Wire::Controller:
+            return pcapng::FlagOutbound;
+        case Wire::Machine:
+            return pcapng::FlagInbound;
+        case Wire::Both:
+            break;
+    }
+    return 0;
 }
 
 void Writer::writePacket(int line, std::span<const std::uint8_t> bytes, std::int64_t lastWallUs,

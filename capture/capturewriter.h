@@ -84,6 +84,7 @@ class Writer {
     void writePacket(int line, std::span<const std::uint8_t> bytes, std::int64_t lastWallUs,
                      std::uint32_t flags, std::uint64_t driverLostBefore,
                      const QByteArray& timingOption, Block kind);
+    std::uint32_t directionOf(int line) const;
     [[noreturn]] void fail(int errnoValue);
     void requireOpen() const;
 
@@ -96,6 +97,7 @@ class Writer {
     Kept* kept_ = &ownKept_;
     std::uint64_t written_ = 0;
     int lines_ = 0;
+    std::vector<Wire> wires_;  // of each interface
 };
 
 }  // namespace capture

@@ -49,6 +49,7 @@ inline constexpr std::uint16_t IsbIfDrop = 5;
 
 // epb_flags: bits 0-1 the direction, bits 24-31 link-layer errors.
 inline constexpr std::uint32_t FlagInbound = 0x00000001;
+inline constexpr std::uint32_t FlagOutbound = 0x00000002;
 inline constexpr std::uint32_t FlagCrcError = 0x01000000;
 
 // LINKTYPE_USER0: the first link type reserved for private use; ours is the 9-pin line.

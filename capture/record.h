@@ -3,6 +3,7 @@
 // with when its bytes came. Times read back from a file are wall-clock times; the steady clock of
 // the capturing machine is gone, so both fields of an Arrival carry the wall time.
 #include "link/arrival.h"
+#include "link/wire.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,14 +22,38 @@ struct Record {
     std::int64_t longestGapUs = 0;
     // Bytes the driver lost, before they could be read, since the previous record.
     std::uint64_t driverLostBefore = 0;
-    int line = 0;  // the 9-pin interface it came on: its index in Reader::lines()
+    int line = 0;            // the 9-pin interface it came on: its index in Reader::lines()
+    Wire wire = Wire::Both;  // its interface's
 };
 
-// A serial port a capture was taken on.
+// A serial port a capture was taken on. One wire of a pair heard through a Y-cable says which in
+// its description's end (wireSuffix) and in its packets' direction: outbound on the controller's
+// wire, inbound on the machine's; the two wires of a pair are two interfaces, the controller's
+// first.
 struct Interface {
     QString name;         // the port, e.g. "/dev/ttyUSB0"
-    QString description;  // e.g. "Sony 9-pin bus, 38400 baud 8O1"
+    QString description;  // e.g. "COM33, Sony 9-pin bus, 38400 baud 8O1"
+    Wire wire = Wire::Both;
 };
+
+// ", controller's wire" and ", machine's wire"; nothing for a line heard on one wire.
+inline QString wireSuffix(Wire wire) {
+    switch (wire) {
+        case Wire::Controller:
+            return QStringLiteral(", controller's wire");
+        case Wire::Machine:
+            return QStringLiteral(", machine's wire");
+        case Wire::Both:
+            break;
+    }
+    return {};
+}
+// The wire a description names.
+inline Wire wireOf(const QString& description) {
+    if (description.endsWith(wireSuffix(Wire::Controller))) return Wire::Controller;
+    if (description.endsWith(wireSuffix(Wire::Machine))) return Wire::Machine;
+    return Wire::Both;
+}
 
 // Bytes that came one character time apart, as the receive side estimates a piece it read at
 // once. A frame that came this way needs no timing option in the file.

@@ -43,9 +43,10 @@ class Lines {
     void play(const capture::Record& r, const std::vector<capture::Interface>& lines) {
         // A capture of several lines names the line on each output line; whether it has several
         // is known at its first record, once the interfaces before it are read.
-        if (engines_.empty()) severalLines_ = lines.size() > 1;
-        auto& engine = engines_[r.line];
-        if (!engine) engine = start(lines.at(static_cast<std::size_t>(r.line)), r.line);
+        const int line = engine::lineOf(lines, r.line);
+        if (engines_.empty()) severalLines_ = engine::lineOf(lines, int(lines.size()) - 1) != 0;
+        auto& engine = engines_[line];
+        if (!engine) engine = start(lines, line);
         engine->play(r);
     }
 
@@ -75,16 +76,18 @@ class Lines {
     }
 
   private:
-    std::unique_ptr<engine::LineEngine> start(const capture::Interface& line, int index) {
+    std::unique_ptr<engine::LineEngine> start(const std::vector<capture::Interface>& lines,
+                                              int index) {
         const bool timing = options_.output == commandline::Output::Timing;
         auto engine = std::make_unique<engine::LineEngine>(
             TComPort::DeviceFactory{}, engine::Keeps{true, timing, false, false});
         engine->startPlay();
         engine->clear();
-        const QString name = engine::lineName(line, index);
+        const QString name = engine::lineName(lines, index);
         names_[index] = name;
         prefixes_[index] = severalLines_ ? name + QStringLiteral(": ") : QString();
         engine->traceTo(out_, prefixes_[index]);
+        engine->traceWires = options_.wires;
         if (options_.output == commandline::Output::TraceAll) engine->tall();
         if (options_.output == commandline::Output::CommandTrace) engine->tcmd();
         if (timing) {

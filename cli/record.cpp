@@ -45,13 +45,22 @@ capture::Ring::NameFor namesFor(const QString& given, bool ring) {
 // window repaints. The bytes' times are taken as they come, whatever the spacing.
 constexpr std::chrono::milliseconds EventSpacing{100};
 
-std::unique_ptr<engine::LineEngine> openLine(const QString& port, bool parityNone) {
+void openPort(TComPort& port, const QString& number, bool parityNone) {
+    port.setEventSpacing(EventSpacing);
+    if (parityNone) port.setParity(TParity::pNone);
+    port.setComNumber(startup::portNumberArgument(number));
+    port.setOpen(true);
+}
+
+// A line on one port, or the two wires of a pair: the controller's port, then the machine's.
+std::unique_ptr<engine::LineEngine> openLine(const QStringList& ports, bool parityNone) {
     auto line = std::make_unique<engine::LineEngine>(TComPort::DeviceFactory{},
                                                      engine::Keeps{false, false, false, false});
-    line->serial->setEventSpacing(EventSpacing);
-    if (parityNone) line->serial->setParity(TParity::pNone);
-    line->serial->setComNumber(startup::portNumberArgument(port));
-    line->serial->setOpen(true);
+    openPort(*line->serial, ports.first(), parityNone);
+    if (ports.size() == 2) {
+        line->pairWith(startup::portNumberArgument(ports.last()));
+        openPort(*line->serial2, ports.last(), parityNone);
+    }
     return line;
 }
 
@@ -61,10 +70,19 @@ int record(const commandline::Options& options) {
     const bool toStream = options.file == QLatin1String("-");
     std::vector<std::unique_ptr<engine::LineEngine>> lines;
     std::vector<capture::Interface> interfaces;
-    for (const QString& port :
-         options.ports.isEmpty() ? QStringList{QStringLiteral("1")} : options.ports) {
-        lines.push_back(openLine(port, options.parityNone));
-        interfaces.push_back(lines.back()->captureInterface());
+    std::vector<int> firstInterface;  // of each line
+    const QStringList ports =
+        options.ports.isEmpty() ? QStringList{QStringLiteral("1")} : options.ports;
+    const auto add = [&](const QStringList& linePorts) {
+        lines.push_back(openLine(linePorts, options.parityNone));
+        firstInterface.push_back(static_cast<int>(interfaces.size()));
+        for (const capture::Interface& i : lines.back()->captureInterfaces())
+            interfaces.push_back(i);
+    };
+    if (options.pair) {
+        add(ports);
+    } else {
+        for (const QString& port : ports) add({port});
     }
 
     QFile out;
@@ -92,7 +110,7 @@ int record(const commandline::Options& options) {
     };
     recorder->onProblem = [](const AppError& e) { complain(failureText(e.text())); };
     for (std::size_t i = 0; i < lines.size(); ++i)
-        lines[i]->recordInto(recorder.get(), static_cast<int>(i));
+        lines[i]->recordInto(recorder.get(), firstInterface[i]);
 
     const StopSignals stop([] { QCoreApplication::quit(); });
     if (!stop.isValid()) {
@@ -105,7 +123,10 @@ int record(const commandline::Options& options) {
     std::vector<std::uint64_t> lost;
     for (const auto& line : lines) {
         line->serial->setOpen(false);
+        if (line->serial2 != nullptr) line->serial2->setOpen(false);
+        // A pair's driver losses are counted on its first wire's interface.
         lost.push_back(line->stopRecording());
+        if (line->serial2 != nullptr) lost.push_back(0);
     }
     const QString path = recorder->path();
     if (recorder->isOpen() && !edge::atEdge([&] { recorder->close(lost); })) status = 2;

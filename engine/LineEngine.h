@@ -30,11 +30,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class AppError;
+class QTimer;
 namespace chart {
 class SyncHistory;
 }
@@ -75,6 +77,14 @@ class LineEngine : public QObject {
     // ---- The source -----------------------------------------------------------------------------
     TComPort* serial = nullptr;  // the line's port; closed while a capture is played
     bool NoPort = false;         // a capture is the source: nothing is opened or sent
+    // The machine's wire of a point-to-point link heard through a Y-cable (pair.cpp); `serial` is
+    // then the controller's wire. Made by pairWith(); none for a line heard on one wire.
+    TComPort* serial2 = nullptr;
+    void pairWith(std::uint16_t machinePort);
+    // Both wires are open: the analyser only listens, and merges them.
+    bool paired() const;
+    // Frames merged once a wire had to wait for the other, outside a data event.
+    std::function<void()> onLateMerge;
     // Where the traces go (their "temp" folder inside it) and the window's captures.
     QString Folder;
 
@@ -88,9 +98,11 @@ class LineEngine : public QObject {
     Display display;
 
     // ---- Receive ring (receive.cpp) -------------------------------------------------------------
-    ring::Receiver Rx;
+    ring::Receiver Rx;         // the controller's wire, or the only one; the frame in hand
+    ring::Receiver RxMachine;  // the machine's wire of a pair
     void serialTriggerAvail(TComPort* CP, std::uint16_t Count);
-    void takedropped(std::uint8_t byte, const Arrival& at);  // a byte the ring threw away
+    // A byte a ring threw away.
+    void takedropped(std::uint8_t byte, const Arrival& at, Wire wire = Wire::Both);
     void notelost();  // the driver's lost bytes on the error count's hint
     void dispatchframe(const ReceivedFrame& f);
     void clearrx();
@@ -158,6 +170,9 @@ class LineEngine : public QObject {
     // The traces go to `out` instead of the trace files, each line after `prefix`: the program
     // without a window writes them to standard output as they come.
     void traceTo(TraceFile& out, const QString& prefix);
+    // The trace-all marks each frame's wire ("> " the controller's, "< " the machine's); off, its
+    // lines are as ever.
+    bool traceWires = false;
 
     // ---- Sending, polling, reply supervision (sending.cpp) --------------------------------------
     frame::Bytes TxFrame{};
@@ -194,8 +209,8 @@ class LineEngine : public QObject {
     // Returns the bytes the driver lost while recording, for the capture's statistics.
     std::uint64_t stopRecording();
     Recorder* recorder() const { return recorder_; }
-    // The line as a capture names it: its device, its port and line settings.
-    capture::Interface captureInterface() const;
+    // The line as a capture names it: its device, its port and line settings; a pair's two wires.
+    std::vector<capture::Interface> captureInterfaces() const;
 
     // ---- Playing a capture (replay.cpp) ---------------------------------------------------------
     // Every record of one line, in order, as the receive path hands them on: dropped bytes,
@@ -209,6 +224,19 @@ class LineEngine : public QObject {
     std::uint64_t ReplayLost = 0;
 
   private:
+    // A frame or a dropped byte a wire's ring decided, waiting to be merged with the other wire's.
+    struct Arriving {
+        ReceivedFrame frame;
+        std::uint8_t byte = 0;
+        Arrival at;
+        Wire wire = Wire::Both;
+        bool dropped = false;
+    };
+    void receive(TComPort& port, ring::Receiver& rx, Wire wire, std::uint16_t Count);
+    void arrived(const Arriving& a);
+    void mergedue();
+    Arrival wireSeenUpTo(const TComPort& port) const;
+
     enum class Trace { Off, All, Commands };
     void openTrace(Trace which, const QString& relativePath);
     void closeTrace();
@@ -216,11 +244,17 @@ class LineEngine : public QObject {
     void traceLine(const QString& line);
     void feedTaps(const ReceivedFrame& f, const decode::DecodedFrame& d);
     void recordFrame(const ReceivedFrame& f);
-    void recordDropped(std::uint8_t byte, const Arrival& at);
+    void recordDropped(std::uint8_t byte, const Arrival& at, Wire wire);
+    QString marked(const QString& traceAllLine, Wire wire) const;
     std::uint64_t lostSinceLastRecord();
     void playHeld(bool endsPiece);
 
     Keeps keeps_;
+    Wire wireInHand_ = Wire::Both;  // the wire of the frame being dispatched
+    TComPort::DeviceFactory devices_;
+    std::deque<Arriving> waitingController_;
+    std::deque<Arriving> waitingMachine_;
+    QTimer* mergeTimer_ = nullptr;
     Trace trace_ = Trace::Off;
     TraceFile* traceOut_ = nullptr;  // Traces.file unless the traces go elsewhere
     QString tracePrefix_;

@@ -113,7 +113,7 @@ void LineEngine::parseinput() {
     Parsed.hex = frame::hexText(
         std::span<const std::uint8_t>(Rx.frame).first(static_cast<std::size_t>(Rx.length)));
     Parsed.quoted = Parsed.hex;
-    if (traceAllOn()) traceLine(Parsed.hex);
+    if (traceAllOn()) traceLine(marked(Parsed.hex, wireInHand_));
 
     const std::uint8_t cmd1 = Rx.frame[0];
     const std::uint8_t cmd2 = Rx.frame[1];

@@ -8,14 +8,23 @@
 
 namespace engine {
 
-capture::Interface LineEngine::captureInterface() const {
-    const bool odd = serial->Parity() == TParity::pOdd;
-    return {portmap::devicePath(serial->ComNumber()),
+namespace {
+capture::Interface interfaceOf(const TComPort& port, Wire wire) {
+    const bool odd = port.Parity() == TParity::pOdd;
+    return {portmap::devicePath(port.ComNumber()),
             QStringLiteral("COM%1, Sony 9-pin bus, %2 baud 8%3%4")
-                .arg(serial->ComNumber())
-                .arg(serial->Baud())
-                .arg(odd ? QLatin1Char('O') : QLatin1Char('N'))
-                .arg(serial->StopBits())};
+                    .arg(port.ComNumber())
+                    .arg(port.Baud())
+                    .arg(odd ? QLatin1Char('O') : QLatin1Char('N'))
+                    .arg(port.StopBits()) +
+                capture::wireSuffix(wire),
+            wire};
+}
+}  // namespace
+
+std::vector<capture::Interface> LineEngine::captureInterfaces() const {
+    if (!paired()) return {interfaceOf(*serial, Wire::Both)};
+    return {interfaceOf(*serial, Wire::Controller), interfaceOf(*serial2, Wire::Machine)};
 }
 
 void LineEngine::recordInto(Recorder* recorder, int line) {
@@ -38,14 +47,17 @@ std::uint64_t LineEngine::lostSinceLastRecord() {
     return since;
 }
 
+// A pair's machine's wire is the interface after its controller's.
 void LineEngine::recordFrame(const ReceivedFrame& f) {
     if (recorder_ == nullptr || !recorder_->isOpen()) return;
-    recorder_->writeFrame(recorderLine_, f, lostSinceLastRecord());
+    recorder_->writeFrame(recorderLine_ + (f.wire == Wire::Machine ? 1 : 0), f,
+                          lostSinceLastRecord());
 }
 
-void LineEngine::recordDropped(std::uint8_t byte, const Arrival& at) {
+void LineEngine::recordDropped(std::uint8_t byte, const Arrival& at, Wire wire) {
     if (recorder_ == nullptr || !recorder_->isOpen()) return;
-    recorder_->writeDropped(recorderLine_, byte, at, lostSinceLastRecord());
+    recorder_->writeDropped(recorderLine_ + (wire == Wire::Machine ? 1 : 0), byte, at,
+                            lostSinceLastRecord());
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ ReceivedFrame toFrame(const capture::Record& r) {
     f.first = r.first;
     f.last = r.last;
     f.longestGapUs = r.longestGapUs;
+    f.wire = r.wire;
     return f;
 }
 
@@ -36,6 +37,7 @@ bool sameRead(const capture::Record& before, const capture::Record& next) {
 void LineEngine::startPlay() {
     recorder_ = nullptr;
     serial->setOpen(false);
+    if (serial2 != nullptr) serial2->setOpen(false);
     NoPort = true;
     ReplayLost = 0;
     heldRecord_.reset();
@@ -72,7 +74,7 @@ void LineEngine::playHeld(bool endsPiece) {
         pieceBytes_ = 0;
     }
     if (r.kind == capture::Kind::Dropped) {
-        if (!r.bytes.isEmpty()) takedropped(static_cast<std::uint8_t>(r.bytes[0]), r.last);
+        if (!r.bytes.isEmpty()) takedropped(static_cast<std::uint8_t>(r.bytes[0]), r.last, r.wire);
     } else {
         dispatchframe(toFrame(r));
     }

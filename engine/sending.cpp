@@ -18,8 +18,8 @@ constexpr std::uint16_t DsrMask = 0x20;
 // The frame goes out now, or waits at the transmit gate for the end of the next decoded extended
 // tally while a master-position tally has stopped sending.
 void LineEngine::sendcmd() {
-    // A capture being shown has no line to speak on.
-    if (NoPort) return;
+    // A capture being shown has no line to speak on; a pair heard through a Y-cable only listens.
+    if (NoPort || paired()) return;
     // Only the checksum is written into TxFrame; whatever lies past it stays as it was.
     const encode::Frame whole = encode::complete(TxFrame);
     const std::size_t last = whole.size - 1;

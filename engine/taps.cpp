@@ -27,10 +27,10 @@ QString timingName(const ReceivedFrame& f, const QString& shown) {
 }  // namespace
 
 LineEngine::LineEngine(TComPort::DeviceFactory devices, Keeps keeps, QObject* parent)
-    : QObject(parent), keeps_(keeps) {
+    : QObject(parent), keeps_(keeps), devices_(std::move(devices)) {
     serial = new TComPort(this);
     serial->setObjectName(QStringLiteral("serial"));
-    if (devices) serial->setDeviceFactory(std::move(devices));
+    if (devices_) serial->setDeviceFactory(devices_);
     serial->setComNumber(1);
     serial->setBaud(38400);
     serial->setParity(TParity::pOdd);
@@ -69,8 +69,14 @@ Arrival LineEngine::lineSeenUpTo() const {
     const auto earlier = [&upTo](const Arrival& a) {
         if (a.monoUs < upTo.monoUs) upTo = a;
     };
-    if (ring::unread(Rx.head, Rx.tail) != 0) earlier(Rx.times[static_cast<std::size_t>(Rx.tail)]);
-    if (const auto oldest = serial->OldestUnread()) earlier(*oldest);
+    for (const ring::Receiver* rx : {&Rx, &RxMachine}) {
+        if (ring::unread(rx->head, rx->tail) != 0)
+            earlier(rx->times[static_cast<std::size_t>(rx->tail)]);
+    }
+    for (const TComPort* port : {serial, serial2}) {
+        if (port == nullptr) continue;
+        if (const auto oldest = port->OldestUnread()) earlier(*oldest);
+    }
     return upTo;
 }
 

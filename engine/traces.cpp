@@ -15,6 +15,11 @@ void LineEngine::traceTo(TraceFile& out, const QString& prefix) {
     tracePrefix_ = prefix;
 }
 
+QString LineEngine::marked(const QString& traceAllLine, Wire wire) const {
+    if (!traceWires || wire == Wire::Both) return traceAllLine;
+    return (wire == Wire::Controller ? QStringLiteral("> ") : QStringLiteral("< ")) + traceAllLine;
+}
+
 void LineEngine::traceLine(const QString& line) {
     TraceFile& out = traceOut_ != nullptr ? *traceOut_ : Traces.file;
     out.writeLine(tracePrefix_.isEmpty() ? line : tracePrefix_ + line);

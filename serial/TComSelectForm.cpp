@@ -138,6 +138,14 @@ TComSelectForm::TComSelectForm(const std::vector<portmap::Port>& ports, QWidget*
     PortsComboBox->setCurrentIndex(ports.empty() ? -1 : 0);
     showDetails(PortsComboBox->currentIndex());
 
+    MachineWireBox = new QComboBox(this);
+    MachineWireBox->setObjectName(QStringLiteral("MachineWireBox"));
+    MachineWireBox->addItem(QStringLiteral("none"));
+    for (const portmap::Port& p : ports)
+        MachineWireBox->addItem(QStringLiteral("COM%1").arg(p.number));
+    auto* machineWireLabel = new QLabel(QStringLiteral("Machine's wire (Y-cable):"), this);
+    machineWireLabel->setBuddy(MachineWireBox);
+
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
@@ -153,6 +161,10 @@ TComSelectForm::TComSelectForm(const std::vector<portmap::Port>& ports, QWidget*
     auto* choice = new QHBoxLayout;
     choice->addWidget(PortsComboBox, 0, Qt::AlignTop);
     choice->addLayout(details, 1);
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(machineWireLabel);
+    pair->addWidget(MachineWireBox);
+    pair->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OkBtn);
@@ -160,6 +172,7 @@ TComSelectForm::TComSelectForm(const std::vector<portmap::Port>& ports, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bevel);
     layout->addLayout(choice);
+    layout->addLayout(pair);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -178,6 +191,21 @@ std::uint16_t TComSelectForm::chosenPort() const {
     const QString item = PortsComboBox->currentText();
     if (item.isEmpty()) return 0;
     return static_cast<std::uint16_t>(item.mid(3).toUInt());
+}
+
+std::uint16_t TComSelectForm::chosenMachineWire() const {
+    if (MachineWireBox->currentIndex() <= 0) return 0;
+    return static_cast<std::uint16_t>(MachineWireBox->currentText().mid(3).toUInt());
+}
+
+ChosenPorts choosePortsInDialog() {
+    TComSelectForm form(portprobe::availablePorts(
+        portnames::Folders{}, QProcessEnvironment::systemEnvironment().toStringList()));
+    if (form.exec() != QDialog::Accepted) return {};
+    const std::uint16_t chosen = form.chosenPort();
+    if (chosen == 0) throw comerr::noPortToChoose();
+    return {chosen,
+            form.chosenMachineWire() == chosen ? std::uint16_t{0} : form.chosenMachineWire()};
 }
 
 std::uint16_t choosePortInDialog(const portnames::Folders& folders,

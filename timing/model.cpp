@@ -34,6 +34,10 @@ void Model::take(const ReceivedFrame& f, const QString& name) {
         takeReply(f);
         if (number && isMachineStatus(f)) cadence_.take(*number, f.first.monoUs);
     }
+    // Shown and counted, then taken as what it is: crossed wires are the wiring's fault, the
+    // conversation goes on.
+    if ((command && f.wire == Wire::Machine) || (!command && f.wire == Wire::Controller))
+        violate(f.last.wallUs, Rule::WrongWire, label(), machine(), NoLimit, NoLimit);
     // Judged at the frame's last byte, so after what its first byte decided.
     if (f.longestGapUs > FrameGapLimitUs)
         violate(f.last.wallUs, Rule::GapInFrame, label(), machine(), f.longestGapUs,
@@ -95,8 +99,8 @@ void Model::unanswered(std::int64_t untilMonoUs) {
 
 void Model::violate(std::int64_t wallUs, Rule rule, const QString& command, const QString& machine,
                     std::int64_t measuredUs, std::int64_t limitUs) {
-    violations_.push_front({wallUs, rule, command, machine, ms(measuredUs),
-                            limitUs == NoLimit ? std::nan("") : ms(limitUs)});
+    const auto value = [](std::int64_t us) { return us == NoLimit ? std::nan("") : ms(us); };
+    violations_.push_front({wallUs, rule, command, machine, value(measuredUs), value(limitUs)});
     if (violations_.size() > ViolationLimit) violations_.pop_back();
     ++violationCount_;
 }

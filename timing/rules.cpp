@@ -10,6 +10,8 @@ QString timing::ruleText(Rule rule) {
             return QStringLiteral("gap in frame");
         case Rule::TooSoonAfterNak:
             return QStringLiteral("command too soon after NAK");
+        case Rule::WrongWire:
+            return QStringLiteral("frame on the wrong wire");
     }
     return {};
 }

@@ -16,9 +16,12 @@ inline constexpr std::int64_t AfterNakLimitUs = 10000;  // before the next comma
 // limit above, so a slow reply is still measured (and marked late) rather than lost.
 inline constexpr std::int64_t PairingHorizonUs = 1'000'000;
 
-enum class Rule { LateReply, NoReply, GapInFrame, TooSoonAfterNak };
+// WrongWire: of a pair heard through a Y-cable, a command on the machine's wire or a reply on the
+// controller's: crossed wires, which the analyser reveals rather than hides.
+enum class Rule { LateReply, NoReply, GapInFrame, TooSoonAfterNak, WrongWire };
 
-// "reply late", "no reply", "gap in frame", "command too soon after NAK".
+// "reply late", "no reply", "gap in frame", "command too soon after NAK", "frame on the wrong
+// wire".
 QString ruleText(Rule rule);
 
 }  // namespace timing

@@ -35,10 +35,16 @@ struct Step {
     std::int64_t us = 0;
     const char* name = "";
     std::int64_t gapUs = 0;
+    Wire wire = Wire::Both;
 };
 
 Step settleAt(std::int64_t us) {
-    return {nullptr, us, "", 0};
+    return {nullptr, us, "", 0, Wire::Both};
+}
+
+ReceivedFrame withWire(ReceivedFrame f, Wire wire) {
+    f.wire = wire;
+    return f;
 }
 
 void run(timing::Model& m, const std::vector<Step>& steps) {
@@ -46,7 +52,7 @@ void run(timing::Model& m, const std::vector<Step>& steps) {
         if (s.hex == nullptr)
             m.settle(at(s.us));
         else
-            m.take(frameAt(s.hex, s.us, s.gapUs), QString::fromUtf8(s.name));
+            m.take(withWire(frameAt(s.hex, s.us, s.gapUs), s.wire), QString::fromUtf8(s.name));
     }
 }
 
@@ -227,6 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"03A08B020D3D", 0, "C2S Stop"}, {StatusB, 5 * CharUs + 15000}},
                  {"C2S Stop sent 1 replies 1 late 1 none 0 | 15.00 15.00 15.00 15.00"},
                  {"+1430us reply late | C2S Stop | B | 15.00 > 9.00"}},
+        Scenario{"a pair's wires: a reply across them, a command and a reply on the wrong wire",
+                 {{Play, 0, "Play", 0, Wire::Controller},
+                  {Ack, PlayEnds + 3000, "", 0, Wire::Machine},
+                  {Stop, 100000, "Stop", 0, Wire::Machine},
+                  {Ack, 100000 + PlayEnds + 3000, "", 0, Wire::Controller}},
+                 {"Play sent 1 replies 1 late 0 none 0 | 3.00 3.00 3.00 3.00",
+                  "Stop sent 1 replies 1 late 0 none 0 | 3.00 3.00 3.00 3.00"},
+                 {"+100572us frame on the wrong wire | Stop |  | - > -",
+                  "+104144us frame on the wrong wire | 10 01 |  | - > -"}},
         Scenario{"unnamed commands are named by their hex",
                  {{"61200586", 0}, {"02A089022D", 100000}, {NakChecksum, 100000 + 5 * CharUs}},
                  {"02 A0 89 sent 1 replies 1 late 0 none 0 | 0.29 0.29 0.29 0.29",
