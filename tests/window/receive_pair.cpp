@@ -3,6 +3,7 @@
 // the wires; a frame on the wrong wire shown and counted; nothing sent.
 #include "app/Zr8a.h"
 #include "app/link/StringGrid.h"
+#include "capture/capturereader.h"
 #include "engine/LineEngine.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/testmain.h"
@@ -11,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,14 +27,15 @@ TEST(ReceivePair, TheWiresAreMergedByArrivalAndTheReplyTimedAcrossThem) {
     QTemporaryDir dir;
     const auto controllerWire = std::make_shared<ScriptedLine>();
     const auto machineWire = std::make_shared<ScriptedLine>();
-    const TComPort::DeviceFactory wires = [&](std::uint16_t port) {
+    const TComPort::DeviceFactory twoWires = [&](std::uint16_t port) {
         return scriptedFactory(port == 1 ? controllerWire : machineWire)(port);
     };
     Tzr8f w({QStringLiteral("--pair"), QStringLiteral("1"), QStringLiteral("2")},
-            dir.path() + QStringLiteral("/quenlar"), wires);
+            dir.path() + QStringLiteral("/quenlar"), twoWires);
     ASSERT_TRUE(w.Engine->paired());
     EXPECT_EQ(w.Button1->text(), QStringLiteral("Com1+2"));
     QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);  // trace-all
+    QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);  // and a capture
 
     // Times a second or two ahead: whichever port's event comes first, the merge waits for both.
     const Arrival soon = arrival::now().earlierBy(-1'000'000);
@@ -43,6 +47,7 @@ TEST(ReceivePair, TheWiresAreMergedByArrivalAndTheReplyTimedAcrossThem) {
     ASSERT_TRUE(waitFor([&] { return w.grid1->cell(3, 2) == QLatin1String("00"); }, 10000));
 
     QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
     QFile trace(dir.filePath(QStringLiteral("temp/traceall.txt")));
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
     EXPECT_EQ(trace.readAll(), QByteArray("1A A0 81 01 00 00 00 00 00 00 00 00 3C \r\n"
@@ -58,6 +63,21 @@ TEST(ReceivePair, TheWiresAreMergedByArrivalAndTheReplyTimedAcrossThem) {
     EXPECT_EQ(timing.violations().front().rule, timing::Rule::WrongWire) << "the Stop";
     EXPECT_TRUE(controllerWire->takeWritten().isEmpty() && machineWire->takeWritten().isEmpty())
         << "a Y-cable only listens";
+
+    // The capture: an interface a wire, each frame on its own, in the merged order.
+    const QStringList captures = QDir(dir.filePath(QStringLiteral("temp")))
+                                     .entryList({QStringLiteral("capture-*.pcapng")}, QDir::Files);
+    ASSERT_EQ(captures.size(), 1);
+    QFile file(dir.filePath(QStringLiteral("temp/") + captures.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    capture::Reader reader(file);
+    std::vector<Wire> wires;
+    while (const auto r = reader.next()) wires.push_back(r->wire);
+    ASSERT_EQ(reader.lines().size(), 2u);
+    EXPECT_EQ(reader.lines()[0].wire, Wire::Controller);
+    EXPECT_EQ(reader.lines()[1].wire, Wire::Machine);
+    EXPECT_EQ(wires,
+              (std::vector<Wire>{Wire::Machine, Wire::Controller, Wire::Machine, Wire::Machine}));
 }
 
 }  // namespace
