@@ -59,8 +59,11 @@ for b in "${builds[@]}"; do
     # The frames the simulator wrote, and the line's frames the capture holds (dropped bytes,
     # two digits, are none of them), in order.
     grep '^F ' "$work/tx$n.txt" | cut -c3- | sed 's/ $//' >"$work/written$n.txt"
-    grep "^$device: " "$work/decoded.txt" | cut -d' ' -f2- | tr -d '\r' | sed 's/ $//' |
-      grep -v '^..$' >"$work/kept$n.txt" || true
+    # A capture of one line names no line.
+    prefix="$device: "
+    [ "$lines" -gt 1 ] || prefix=""
+    grep "^$prefix" "$work/decoded.txt" | cut -c$((${#prefix} + 1))- | tr -d '\r' |
+      sed 's/ $//' | grep -v '^..$' >"$work/kept$n.txt" || true
     kept=$(wc -l <"$work/kept$n.txt")
     # Where the capture's first frame stands among those written: from there on, every one.
     missing=$(python3 - "$work/written$n.txt" "$work/kept$n.txt" <<'PY'
