@@ -247,6 +247,8 @@ kill -0 "$analyser" 2>/dev/null || fail "the analyser has ended: $(cat "$work/qu
 stop_children
 
 echo "== the installed quenlar --capture and --decode, handed over to quenlar-cli"
+# Emptied first: the job's own redirection may come after the wait below has read the last run's.
+: >"$work/sim.out"
 "${as_user[@]}" /usr/bin/quenlar-sim --load 60 --seed 1 >"$work/sim.out" 2>&1 &
 children+=($!)
 wait_until 100 grep -q '^QUENLAR_COM1=' "$work/sim.out" || fail "quenlar-sim: $(cat "$work/sim.out")"
