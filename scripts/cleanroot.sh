@@ -183,6 +183,8 @@ check_window() {
   chown 65534:65534 "$root$home"
   as_nobody=(chroot --userspec=65534:65534 "$root" env -i HOME="$home" PATH=/usr/bin:/bin
     LANG=C.UTF-8 DISPLAY="$display")
+  # Emptied first: the job's own redirection may come after the wait below has read the last run's.
+  : >"$work/sim.out"
   "${as_nobody[@]}" /usr/bin/quenlar-sim --load 60 --seed 1 >"$work/sim.out" 2>&1 &
   sim=$!
   children+=("$sim")

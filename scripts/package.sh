@@ -5,9 +5,10 @@
 # GUI's for quenlar-cli) and what lintian says of each; installs them with their Depends alone in
 # a clean Debian root (scripts/cleanroot.sh: quenlar-cli first, alone), then with apt-get here,
 # records and decodes the simulated bus with the installed programs, runs the installed analyser
-# as a normal user on it under Xvfb with the trace-all on, and purges both packages again. Stops
-# at the first failure with a non-zero exit; whatever it started, installed or created goes again
-# on the way out.
+# as a normal user on it under Xvfb with the trace-all on, checks the unit that records a port
+# unattended (systemd-analyze verify, its hardening) and runs its command as the unit would, and
+# purges both packages again. Stops at the first failure with a non-zero exit; whatever it
+# started, installed or created goes again on the way out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -125,6 +126,7 @@ for f in /usr/bin/quenlar /usr/bin/quenlar-sim /usr/share/quenlar/extend.txt \
   grep -qx "$f" "$work/files" || fail "quenlar lacks $f"
 done
 for f in /usr/bin/quenlar-cli /usr/share/man/man1/quenlar-cli.1.gz \
+  /usr/lib/systemd/system/quenlar-capture@.service \
   /usr/share/doc/quenlar-cli/copyright /usr/share/doc/quenlar-cli/changelog.gz \
   "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wireshark/plugins/quenlar.lua"; do
   grep -qx "$f" "$work/cli-files" || fail "quenlar-cli lacks $f"
@@ -247,6 +249,8 @@ kill -0 "$analyser" 2>/dev/null || fail "the analyser has ended: $(cat "$work/qu
 stop_children
 
 echo "== the installed quenlar --capture and --decode, handed over to quenlar-cli"
+# Emptied first: the job's own redirection may come after the wait below has read the last run's.
+: >"$work/sim.out"
 "${as_user[@]}" /usr/bin/quenlar-sim --load 60 --seed 1 >"$work/sim.out" 2>&1 &
 children+=($!)
 wait_until 100 grep -q '^QUENLAR_COM1=' "$work/sim.out" || fail "quenlar-sim: $(cat "$work/sim.out")"
@@ -264,8 +268,78 @@ status=0
 [ "$(wc -l <"$work/decode.out")" -ge 5 ] || fail "quenlar --decode: $(cat "$work/decode.out")"
 echo "$(cat "$work/capture.out"); decoded into $(wc -l <"$work/decode.out") lines"
 
+echo "== the unit that records a port unattended"
+unit=/usr/lib/systemd/system/quenlar-capture@.service
+# Installed, never enabled: no target wants an instance of it.
+enabled=$(find /etc/systemd -name 'quenlar-capture@*' 2>/dev/null || true)
+[ -z "$enabled" ] || fail "the package enabled the unit: $enabled"
+# Loads the unit as systemd would, without systemd running: its settings, its command, its manual.
+status=0
+verify=$(systemd-analyze verify "${unit/@/@1}" 2>&1) || status=$?
+[ "$status" -eq 0 ] && [ -z "$verify" ] || fail "systemd-analyze verify exited with $status: $verify"
+echo "systemd-analyze verify ${unit/@/@1}: clean"
+# Its hardening as systemd rates it, from 0 to 10: 0.7 when it was written; above 2 fails.
+status=0
+security=$(systemd-analyze security --offline=yes --threshold=20 "${unit/@/@1}" 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "systemd-analyze security exited with $status: $security"
+grep 'Overall exposure' <<<"$security"
+
+# Its command on the simulated bus, run as the unit runs it: an account of no name in the dialout
+# group (DynamicUser=, SupplementaryGroups=), a clean environment with the unit's own, the state
+# folder a link into private/ as systemd lays it out for such an account, the pseudo-terminal
+# given to the group as a serial port is. Specifiers: %i the port, %S the state folder.
+: >"$work/sim.out"
+"${as_user[@]}" /usr/bin/quenlar-sim --load 60 --seed 1 >"$work/sim.out" 2>&1 &
+children+=($!)
+wait_until 100 grep -q '^QUENLAR_COM1=' "$work/sim.out" || fail "quenlar-sim: $(cat "$work/sim.out")"
+pty=$(grep -m1 '^QUENLAR_COM1=' "$work/sim.out")
+pty=${pty#QUENLAR_COM1=}
+$sudo chgrp dialout "$pty"
+$sudo chmod 660 "$pty"
+uid=61184
+while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
+state=$work/state
+folder=$state/quenlar/com1
+mkdir -p "$state/private/quenlar/com1" "$state/quenlar"
+ln -s ../private/quenlar/com1 "$folder"
+# Of an earlier run's files, the one past the two days goes at the start, the other stays.
+old=$folder/com1-20000101-000000-00001.pcapng
+recent=$folder/com1-20000102-000000-00001.pcapng
+touch -d '3 days ago' "$old"
+touch -d '1 day ago' "$recent"
+$sudo chown -R "$uid:$uid" "$state/private/quenlar/com1"
+command_of() { sed -n "s/^$1=-\{0,1\}//p" "$unit" | sed -e 's/%i/1/g' -e "s|%S|$state|g"; }
+pre=$(command_of ExecStartPre)
+start=$(command_of ExecStart)
+[[ "$pre$start" != *%* ]] || fail "a specifier this check does not replace: $pre; $start"
+read -ra pre <<<"$pre"
+read -ra start <<<"$start"
+mapfile -t unit_env < <(sed -n 's/^Environment=//p' "$unit")
+as_unit=($sudo setpriv --reuid="$uid" --regid="$uid" --groups="$(getent group dialout | cut -d: -f3)"
+  --no-new-privs env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/
+  LANG=C.UTF-8 "${unit_env[@]}" QUENLAR_COM1="$pty")
+"${as_unit[@]}" "${pre[@]}" || fail "the unit's ExecStartPre failed: ${pre[*]}"
+[ ! -e "$old" ] && [ -e "$recent" ] || fail "the unit's ExecStartPre removed the wrong files"
+# systemctl stop sends SIGTERM.
+status=0
+"${as_unit[@]}" timeout -s TERM --preserve-status 3 "${start[@]}" >"$work/unit.out" \
+  2>"$work/unit.err" || status=$?
+stop_children
+[ "$status" -eq 0 ] || fail "the unit's ExecStart exited with $status: $(cat "$work/unit.err")"
+[ ! -s "$work/unit.err" ] || fail "the unit's ExecStart complained: $(cat "$work/unit.err")"
+made=$(find "$folder/" -name 'com1-*.pcapng' -newer "$recent")
+grep -qE "/com1-[0-9]{8}-[0-9]{6}-00001\.pcapng$" <<<"$made" && [ "$(wc -l <<<"$made")" -eq 1 ] ||
+  fail "the unit's ExecStart made $made"
+[ "$(stat -c %u "$made")" -eq "$uid" ] || fail "$made is not the unit's account's"
+grep -qE "^[1-9][0-9]* frames, .* bytes in $made$" "$work/unit.out" ||
+  fail "the unit's ExecStart said: $(cat "$work/unit.out")"
+$sudo quenlar-cli --decode "$made" >"$work/unit-decode.out" || fail "$made does not decode"
+[ "$(wc -l <"$work/unit-decode.out")" -ge 5 ] || fail "$made decodes into too little"
+echo "the unit's command as its account: $(cat "$work/unit.out"); decoded into" \
+  "$(wc -l <"$work/unit-decode.out") lines"
+
 echo "== purge"
 purge
 installed=0
-[ ! -e /usr/bin/quenlar ] && [ ! -e /usr/bin/quenlar-cli ] && [ ! -e /usr/share/quenlar ] ||
-  fail "files left after the purge"
+[ ! -e /usr/bin/quenlar ] && [ ! -e /usr/bin/quenlar-cli ] && [ ! -e /usr/share/quenlar ] &&
+  [ ! -e "$unit" ] || fail "files left after the purge"
