@@ -10,6 +10,7 @@
 #include "engine/LineEngine.h"
 #include "engine/Recorder.h"
 #include "serial/AppError.h"
+#include "serial/portmap.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -45,11 +46,19 @@ capture::Ring::NameFor namesFor(const QString& given, bool ring) {
 // window repaints. The bytes' times are taken as they come, whatever the spacing.
 constexpr std::chrono::milliseconds EventSpacing{100};
 
+// A port that cannot be opened is named with its device: a recording without a window is read
+// in a journal, far from the command line that named the port.
 void openPort(TComPort& port, const QString& number, bool parityNone) {
     port.setEventSpacing(EventSpacing);
     if (parityNone) port.setParity(TParity::pNone);
     port.setComNumber(startup::portNumberArgument(number));
-    port.setOpen(true);
+    try {
+        port.setOpen(true);
+    } catch (const AppError& e) {
+        throw AppError(e.code(), QStringLiteral("COM%1 (%2): %3")
+                                     .arg(port.ComNumber())
+                                     .arg(portmap::devicePath(port.ComNumber()), e.text()));
+    }
 }
 
 // A line on one port, or the two wires of a pair: the controller's port, then the machine's.
