@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 # The programs that hold those suites, and the suites: the back-end conformance suite, the
-# component over the scripted line, the modem watches, and the window's receive pile.
+# component over the scripted line, the modem watches, the window's receive pile and a pair's two ports.
 programs=(unit_serial window_link)
-suites='SerialBackEnd/*:ScriptedPort.*:*ModemStatusUpdate.*:ModemWatch.*:ReceivePile.*:*PileSize.*:*EventSplits.*'
+suites='SerialBackEnd/*:ScriptedPort.*:*ModemStatusUpdate.*:ModemWatch.*:ReceivePile.*:*PileSize.*:*EventSplits.*:ReceivePair.*'
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLAR_BENCH=OFF -DQUENLAR_WERROR=ON \
