@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 # The programs that hold those suites, and the suites: the back-end conformance suite, the
-# component over the scripted line, the modem watches, the window's receive pile and a pair's two ports.
+# component over the scripted line, the modem watches, the window's receive pile and a pair's two
+# ports.
 programs=(unit_serial window_link)
 suites='SerialBackEnd/*:ScriptedPort.*:*ModemStatusUpdate.*:ModemWatch.*:ReceivePile.*:*PileSize.*:*EventSplits.*:ReceivePair.*'
 launcher=()
