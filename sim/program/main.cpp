@@ -10,7 +10,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -64,13 +66,24 @@ int main(int argc, char** argv) {
     try {
         installSignals();
         const std::uint64_t seed = o.seed ? *o.seed : std::random_device{}();
-        sim::PseudoTerminal pty;
-        out << pty.farSidePath() << "\n"
-            << "QUENLAR_COM" << o.port << "=" << pty.farSidePath() << Qt::endl;
+        // One line, or the controller's wire and the machines'.
+        std::vector<std::unique_ptr<sim::PseudoTerminal>> lines;
+        std::vector<sim::PseudoTerminal*> ptys;
+        for (int i = 0; i < (o.twoWire ? 2 : 1); ++i) {
+            lines.push_back(std::make_unique<sim::PseudoTerminal>());
+            ptys.push_back(lines.back().get());
+            out << ptys.back()->farSidePath() << "\n";
+        }
+        // All the lines at once: whoever reads the first finds the others beside it.
+        for (std::size_t i = 0; i < ptys.size(); ++i)
+            out << "QUENLAR_COM" << o.port + static_cast<int>(i) << "=" << ptys[i]->farSidePath()
+                << "\n";
+        out.flush();
         err << "quenlar-sim: seed " << seed << ", load " << o.load << "%, " << o.machines
             << " machines, controller " << (o.controller ? "on" : "off")
-            << (o.hunt ? ", B hunts, C drops out" : "") << Qt::endl;
-        sim::Session session(o, seed, pty, out, err);
+            << (o.twoWire ? ", two wires" : "") << (o.hunt ? ", B hunts, C drops out" : "")
+            << Qt::endl;
+        sim::Session session(o, seed, ptys, out, err);
         const sim::Stats stats = session.run({&stopRequested, &releaseRequested});
         writeStats(o.statsFile, stats);
         out << "stats: " << stats.line() << Qt::endl;

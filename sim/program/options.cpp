@@ -22,6 +22,7 @@ constexpr Opt Options[] = {
     {"hunt", nullptr},       {"help", nullptr},
     {"late", "MACHINES:MS"}, {"gap", "MS"},
     {"nak-soon", nullptr},   {"log-times", "FILE"},
+    {"two-wire", nullptr},
 };
 
 bool number(const QString& text, double lo, double hi, double& out) {
@@ -92,6 +93,14 @@ QString helpText() {
         "  --usb              hand the line on as a USB serial adapter at its default 16 ms\n"
         "                     latency timer does: every 16 ms, in one piece of at most 64\n"
         "                     bytes, whatever has come over the wire by then; not with --fifo\n"
+        "  --two-wire         the wiring of a controller cabled straight to its machine, heard\n"
+        "                     through a Y-cable: what the controller sends goes on one\n"
+        "                     pseudo-terminal, what the machines and the synchroniser send\n"
+        "                     on a second, printed as QUENLAR_COM<N>=... and\n"
+        "                     QUENLAR_COM<N+1>=... (for quenlar --pair); each wire has its\n"
+        "                     own receiver and times, the frames keep their turns; the lines\n"
+        "                     of --log-tx and --log-times start with the wire, A or B, and a\n"
+        "                     blank; not with --replay\n"
         "  --replay FILE      play the frames and dropped bytes of a trace-all file back onto\n"
         "                     the line, in order, once the far side is open; then stay quiet\n"
         "  --late MACHINES:MS the answers of these machines (letters, as B or B,C) come MS\n"
@@ -178,6 +187,10 @@ ParsedOptions parseOptions(const QStringList& args) {
     o.usb = has("usb");
     if (o.usb && o.fifo != 0)
         result.error = QStringLiteral("--usb and --fifo cannot be given together");
+    o.twoWire = has("two-wire");
+    if (o.twoWire && has("replay"))
+        result.error = QStringLiteral(
+            "--two-wire and --replay cannot be given together: a trace-all has one line");
     o.stalls = has("stalls");
     o.controller = !has("no-controller");
     o.hold = has("hold");

@@ -24,6 +24,8 @@ struct SimOptions {
     int port = 1;       // the N of the QUENLAR_COM<N> line
     int fifo = 0;       // bytes the receiving UART hands on at a time; 0: each frame whole
     bool usb = false;   // handed on as a USB serial adapter does; not with a fifo
+    // The controller's frames on one pseudo-terminal, the others' on a second.
+    bool twoWire = false;
     QString replay;
     QString statsFile;
     QString logRx;

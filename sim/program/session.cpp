@@ -2,7 +2,6 @@
 
 #include "sim/model/bus.h"
 #include "sim/model/framer.h"
-#include "sim/wire/handover.h"
 #include "sim/wire/linelog.h"
 #include "sim/wire/linepacer.h"
 #include "sim/wire/linequeue.h"
@@ -10,6 +9,7 @@
 #include "sim/wire/pty.h"
 #include "sim/wire/replay.h"
 #include "sim/wire/simerror.h"
+#include "sim/wire/wires.h"
 #include "sim/wire/writetracker.h"
 
 #include "link/frame.h"
@@ -62,10 +62,11 @@ ReplayScript loadReplay(const QString& path) {
 
 class Run {
   public:
-    Run(const SimOptions& o, std::uint64_t seed, PseudoTerminal& pty, QTextStream& out,
-        QTextStream& err)
+    Run(const SimOptions& o, std::uint64_t seed, std::vector<PseudoTerminal*> lines,
+        QTextStream& out, QTextStream& err)
         : o_(o),
-          pty_(pty),
+          lines_(std::move(lines)),
+          heard_(lines_.size(), false),
           out_(out),
           err_(err),
           bus_(BusSettings{o.machines, o.load, o.controller, seed, o.hunt, o.timing}),
@@ -76,7 +77,7 @@ class Run {
           rxLog_(o.logRx),
           txLog_(o.logTx),
           timesLog_(o.logTimes, false),
-          wire_(makeHandover(o.usb, o.fifo)),
+          wires_(static_cast<int>(lines_.size()), o.usb, o.fifo),
           // An answer's time runs to its first byte on the wire, whatever receiver hands it on.
           lineQueue_([](int /*bytes*/) { return LinePacer::wireTime(1); }),
           script_(loadReplay(o.replay)),
@@ -120,12 +121,12 @@ class Run {
                     writeLive(t);
                 }
             }
-            wire_->writeDue(now(), [this](const QByteArray& piece) { send(piece); });
+            wires_.writeDue(now(), [this](std::size_t w, const QByteArray& p) { send(w, p); });
             timesLog_.flushDue();
             wait(o_.duration > 0 ? end : Time::max());
         }
         stats_.periods = bus_.periods();
-        wire_->writeDue(Time::max(), [this](const QByteArray& piece) { send(piece); });
+        wires_.writeDue(Time::max(), [this](std::size_t w, const QByteArray& p) { send(w, p); });
         linger();
         return stats_;
     }
@@ -136,7 +137,11 @@ class Run {
     void linger() {
         if (!open_) return;
         const Time until = now() + LingerTime;
-        while (now() < until && pty_.farSideOpen()) {
+        const auto anyOpen = [this] {
+            return std::ranges::any_of(lines_,
+                                       [](const PseudoTerminal* p) { return p->farSideOpen(); });
+        };
+        while (now() < until && anyOpen()) {
             timespec ts{0, 20'000'000};
             ::nanosleep(&ts, nullptr);
         }
@@ -147,9 +152,16 @@ class Run {
     // Puts the next frame the line queue allows on the line (or a stall's block of several),
     // once the line is free for it.
     void writeLive(Time t) {
-        const std::vector<std::size_t> chosen = lineQueue_.writable(t);
+        std::vector<std::size_t> chosen = lineQueue_.writable(t);
         if (chosen.empty()) return;
         const LineQueue::Item& first = lineQueue_.items()[chosen.front()];
+        // A stall's block is what one receiver meets at once: frames of one wire.
+        const std::size_t wire = wires_.of(first.out);
+        chosen.erase(std::ranges::find_if(chosen,
+                                          [&](std::size_t i) {
+                                              return wires_.of(lineQueue_.items()[i].out) != wire;
+                                          }),
+                     chosen.end());
         if (t < (LineQueue::prompt(first) ? pacer_.wireFree() : pacer_.nextFree())) return;
         std::deque<QByteArray> ready;
         writing_.clear();
@@ -173,12 +185,9 @@ class Run {
             pause = {bytes.size() - f.bytes.size() + GapAfterBytes, f.gap};
             held_ = f.gap;
         }
-        const Time start = wire_->add(bytes, now(), whole, pause);
-        if (whole) {
-            tracker_.atOnce();
-            return;
-        }
-        tracker_.onWire(start, pause);
+        const std::size_t wire = writing_.empty() ? 0 : wires_.of(writing_.front()->out);
+        const Time start = wires_.handOn(wire, bytes, now(), whole, pause);
+        if (whole) return;
         // The machines on the line hear a frame as its last byte leaves the wire, however late
         // the far side's receiver hands it on: an answer's delay counts from then.
         if (!writing_.empty()) {
@@ -189,34 +198,41 @@ class Run {
         }
     }
 
-    // The writer says what each chunk was, in the order its bytes go out.
+    // The writer says what each chunk was, in the order its bytes go out; garbage goes on the
+    // wire of the frame it comes before.
     void noteWrite(char kind, const QByteArray& bytes) {
+        const LineQueue::Item* item =
+            kind != 'P' && noted_ < writing_.size() ? writing_[noted_] : nullptr;
+        const std::size_t wire = item != nullptr ? wires_.of(item->out) : 0;
         if (txLog_.active())
-            txLog_.write(QString(QLatin1Char(kind)) + QLatin1Char(' ') + hexOf(bytes));
+            txLog_.write(
+                wires_.logLine(wire, QString(QLatin1Char(kind)) + QLatin1Char(' ') + hexOf(bytes)));
         if (kind == 'G') {
-            tracker_.add(0, QStringLiteral("junk"), bytes);
+            wires_.add(wire, 0, QStringLiteral("junk"), bytes);
             return;
         }
-        if (kind == 'P' || noted_ >= writing_.size()) {
-            tracker_.add(0, QStringLiteral("replay"), bytes);
+        if (item == nullptr) {
+            wires_.add(wire, 0, QStringLiteral("replay"), bytes);
             return;
         }
-        const LineQueue::Item& item = *writing_[noted_++];
-        Outgoing shown = item.out;
+        ++noted_;
+        Outgoing shown = item->out;
         if (kind == 'S') shown.gap = Time(0);  // a block arrives whole
         QString tag = shown.tag();
         if (kind == 'D') tag += QStringLiteral("+bad");
         if (kind == 'S') tag += QStringLiteral("+stall");
-        tracker_.add(item.id, tag, bytes);
+        wires_.add(wire, item->id, tag, bytes);
     }
 
-    void send(const QByteArray& bytes) {
+    // A wire whose far side is closed while another's is open still keeps its time.
+    void send(std::size_t wire, const QByteArray& bytes) {
         const Time at = now();
-        if (!pty_.write(bytes)) ++stats_.unheard;
-        for (const WriteTracker::Sent& s : tracker_.wrote(bytes.size(), at)) {
+        if (!heard_[wire] || !lines_[wire]->write(bytes)) ++stats_.unheard;
+        for (const WriteTracker::Sent& s : wires_.wrote(wire, bytes.size(), at)) {
             if (s.id != 0) lineQueue_.written(s.id, s.last);
             if (timesLog_.active())
-                timesLog_.write(timesLine(micros(s.first), micros(s.last), s.tag, s.bytes));
+                timesLog_.write(wires_.logLine(
+                    wire, timesLine(micros(s.first), micros(s.last), s.tag, s.bytes)));
         }
     }
 
@@ -227,18 +243,27 @@ class Run {
             .count();
     }
 
+    // The line runs while any of its wires is open, and starts afresh once all are closed.
     void followFarSide() {
-        const bool open = pty_.farSideOpen();
+        bool open = false;
+        for (std::size_t w = 0; w < lines_.size(); ++w) {
+            const bool heard = lines_[w]->farSideOpen();
+            // Whoever opens the wire next finds nothing stale.
+            if (heard_[w] && !heard) lines_[w]->discardUnread();
+            if (heard != heard_[w] && lines_.size() > 1)
+                err_ << "quenlar-sim: far side of wire " << Wires::name(w) << " "
+                     << (heard ? "opened" : "closed") << Qt::endl;
+            heard_[w] = heard;
+            open = open || heard;
+        }
         if (open == open_) return;
         open_ = open;
         if (!open) {
-            // Whoever opens the line next starts on a frame boundary with nothing stale.
-            pty_.discardUnread();
+            // Whoever opens the line next starts on a frame boundary.
             stats_.unheard += static_cast<std::int64_t>(queue_.size() + lineQueue_.items().size());
             queue_.clear();
             lineQueue_.clear();
-            wire_->clear();
-            tracker_.clear();
+            wires_.clear();
             rxFramer_ = LineFramer();
         }
         err_ << "quenlar-sim: far side " << (open ? "opened" : "closed") << Qt::endl;
@@ -272,9 +297,10 @@ class Run {
         }
     }
 
+    // The far side speaks on the first wire; in the two-wire cabling it only listens.
     void receive() {
-        if (!open_) return;
-        const QByteArray bytes = pty_.read();
+        if (!heard_[0]) return;
+        const QByteArray bytes = lines_[0]->read();
         if (bytes.isEmpty()) return;
         for (const LineItem& item : rxFramer_.push(bytes)) {
             rxLog_.write(traceLine(item));
@@ -309,7 +335,7 @@ class Run {
                 next = std::min(next, prompt ? pacer_.wireFree() : pacer_.nextFree());
             }
         }
-        next = std::min(next, wire_->nextDue());
+        next = std::min(next, wires_.nextDue());
         if (replaying_ && !replayDone_) {
             const bool more = cursor_ < script_.chunks.size();
             next = std::min(next, pacer_.nextFree() + (more ? Time(0) : ReplaySettle));
@@ -317,9 +343,9 @@ class Run {
         const Time span = std::clamp(next - t, Time(0), MaxWait);
         timespec ts{static_cast<time_t>(span.count() / 1000000000),
                     static_cast<long>(span.count() % 1000000000)};
-        if (open_) {
+        if (heard_[0]) {
             // Wake for bytes from the far side as well as for the clock.
-            pollfd p{pty_.fd(), POLLIN, 0};
+            pollfd p{lines_[0]->fd(), POLLIN, 0};
             ::ppoll(&p, 1, &ts, nullptr);
         } else {
             // A closed far side makes the master report a hang-up at once: sleep instead.
@@ -328,7 +354,8 @@ class Run {
     }
 
     const SimOptions& o_;
-    PseudoTerminal& pty_;
+    std::vector<PseudoTerminal*> lines_;
+    std::vector<bool> heard_;  // each wire's far side open
     QTextStream& out_;
     QTextStream& err_;
     Stats stats_;
@@ -339,9 +366,8 @@ class Run {
     LineLog rxLog_;
     LineLog txLog_;
     LineLog timesLog_;
-    std::unique_ptr<Handover> wire_;
+    Wires wires_;
     LineQueue lineQueue_;
-    WriteTracker tracker_;
     // The frames of the write in hand, for the writer's notes and the pause of a gap.
     std::vector<const LineQueue::Item*> writing_;
     std::size_t noted_ = 0;
@@ -359,12 +385,12 @@ class Run {
 
 }  // namespace
 
-Session::Session(const SimOptions& options, std::uint64_t seed, PseudoTerminal& pty,
+Session::Session(const SimOptions& options, std::uint64_t seed, std::vector<PseudoTerminal*> lines,
                  QTextStream& out, QTextStream& err)
-    : options_(options), seed_(seed), pty_(pty), out_(out), err_(err) {}
+    : options_(options), seed_(seed), lines_(std::move(lines)), out_(out), err_(err) {}
 
 Stats Session::run(const SessionSignals& flags) {
-    Run r(options_, seed_, pty_, out_, err_);
+    Run r(options_, seed_, lines_, out_, err_);
     return r.run(flags);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// One run of the simulator on its pseudo-terminal: the clock of 40 ms periods, the paced writer,
-// the reading of what the far side says, and the replay of a capture.
+// One run of the simulator on its pseudo-terminals (one, or one a wire): the clock of 40 ms
+// periods, the paced writer, the reading of what the far side says, and the replay of a capture.
 #include "sim/program/options.h"
 #include "sim/wire/stats.h"
 
 #include <csignal>
 #include <cstdint>
+#include <vector>
 
 class QTextStream;
 
@@ -21,15 +22,16 @@ struct SessionSignals {
 
 class Session {
   public:
-    Session(const SimOptions& options, std::uint64_t seed, PseudoTerminal& pty, QTextStream& out,
-            QTextStream& err);
+    // `lines`: the line, or with --two-wire the controller's wire and the machines'.
+    Session(const SimOptions& options, std::uint64_t seed, std::vector<PseudoTerminal*> lines,
+            QTextStream& out, QTextStream& err);
     // Runs until the duration is over or a stop is signalled; returns the counts.
     Stats run(const SessionSignals& flags);
 
   private:
     const SimOptions& options_;
     std::uint64_t seed_;
-    PseudoTerminal& pty_;
+    std::vector<PseudoTerminal*> lines_;
     QTextStream& out_;
     QTextStream& err_;
 };

@@ -29,6 +29,7 @@ TEST(SimOptions, DefaultsPlayAHalfLoadedBusOfSixMachinesWithItsController) {
     EXPECT_EQ(p.options.fifo, 0) << "each frame at once";
     EXPECT_FALSE(p.options.usb);
     EXPECT_FALSE(p.options.hunt);
+    EXPECT_FALSE(p.options.twoWire);
 }
 
 TEST(SimOptions, EveryOptionIsTaken) {
@@ -57,6 +58,7 @@ TEST(SimOptions, EveryOptionIsTaken) {
     EXPECT_EQ(o.logTx, QStringLiteral("tx.txt"));
     EXPECT_EQ(o.fifo, 8);
     EXPECT_TRUE(o.hunt);
+    EXPECT_TRUE(parse({"--two-wire"}).options.twoWire) << "not with --replay";
 }
 
 TEST(SimOptions, UsbIsTakenAloneOrBesideAFifoOfNone) {
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<const char*>{"--late", "B"}, std::vector<const char*>{"--late", "B:0"},
         std::vector<const char*>{"--late", "G:12"}, std::vector<const char*>{"--late", "BC:12"},
         std::vector<const char*>{"--machines", "2", "--late", "C:12"},
-        std::vector<const char*>{"--gap", "0"}, std::vector<const char*>{"stray"}),
+        std::vector<const char*>{"--gap", "0"}, std::vector<const char*>{"stray"},
+        std::vector<const char*>{"--two-wire", "--replay", "a.txt"}),
     paramname::from([](const std::vector<const char*>& args) {
         std::string line;
         for (const char* a : args) line += std::string(a) + ' ';
@@ -99,10 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SimOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(parse({"--help"}).help);
     const QString help = helpText();
-    for (const char* o : {"--load",    "--seed",   "--duration",      "--machines", "--bit-errors",
-                          "--garbage", "--stalls", "--no-controller", "--hold",     "--port",
-                          "--replay",  "--stats",  "--log-rx",        "--log-tx",   "--fifo",
-                          "--usb",     "--late",   "--gap",           "--nak-soon", "--log-times"})
+    for (const char* o :
+         {"--load",     "--seed",          "--duration", "--machines", "--bit-errors", "--garbage",
+          "--stalls",   "--no-controller", "--hold",     "--port",     "--replay",     "--stats",
+          "--log-rx",   "--log-tx",        "--fifo",     "--usb",      "--late",       "--gap",
+          "--nak-soon", "--log-times",     "--two-wire"})
         EXPECT_TRUE(help.contains(QLatin1String(o))) << o;
 }
 

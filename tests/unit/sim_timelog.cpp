@@ -1,5 +1,6 @@
 // The time log: one line per frame with the moments its first and last byte went to the
 // pseudo-terminal, followed through the pieces the receiver hands on.
+#include "sim/wire/wires.h"
 #include "sim/wire/writetracker.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,33 @@ TEST(SimTimeLog, AChunkOnTheWireTimesItsFramesByTheirBytes) {
     EXPECT_EQ(std::chrono::duration_cast<microseconds>(sent[0].first).count(), 1286);
     EXPECT_EQ(std::chrono::duration_cast<microseconds>(sent[1].first).count(), 1572);
     EXPECT_EQ(std::chrono::duration_cast<microseconds>(sent[1].last).count(), 8291);
+}
+
+// On two wires the controller's frames go on A and the others' on B, each timed on its own wire
+// and logged after its wire's name; on one wire the log is as it always was.
+TEST(SimTimeLog, EachWireCarriesItsFramesAndTheLogNamesIt) {
+    using std::chrono::microseconds;
+    const auto us = [](Time t) { return std::chrono::duration_cast<microseconds>(t).count(); };
+    const std::vector<Outgoing> frames{{QByteArray::fromHex("610C016E"), Sender::Controller},
+                                       {QByteArray::fromHex("100111"), Sender::Machine, 1}};
+    const std::vector<std::pair<int, QStringList>> cases{
+        {1, {"286 1145 ctl 61 0C 01 6E", "3432 4005 A 10 01 11"}},
+        {2, {"A 286 1145 ctl 61 0C 01 6E", "B 3432 4005 A 10 01 11"}},
+    };
+    for (const auto& [count, want] : cases) {
+        Wires wires(count, false, 0);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const std::size_t w = wires.of(frames[i]);
+            wires.add(w, i + 1, frames[i].tag(), frames[i].bytes);
+            wires.handOn(w, frames[i].bytes, microseconds(i * 3146), false, {});
+        }
+        QStringList log;
+        wires.writeDue(Time::max(), [&](std::size_t w, const QByteArray& piece) {
+            for (const auto& s : wires.wrote(w, piece.size(), Time::max()))
+                log << wires.logLine(w, timesLine(us(s.first), us(s.last), s.tag, s.bytes));
+        });
+        EXPECT_EQ(log, want) << count << " wires";
+    }
 }
 
 }  // namespace
