@@ -63,12 +63,17 @@ Simulator& WholeProgram::startSimulator(const QStringList& options) {
     const QString line =
         bus->program->waitForLine(QRegularExpression(QStringLiteral("^QUENLAR_COM1=")), LongWaitMs);
     bus->line = line.section(QLatin1Char('='), 1);
+    // A two-wire simulator names both wires at once.
+    static const QRegularExpression second(QStringLiteral("^QUENLAR_COM2=(.*)$"),
+                                           QRegularExpression::MultilineOption);
+    bus->line2 = second.match(bus->program->output()).captured(1).trimmed();
     EXPECT_FALSE(bus->line.isEmpty()) << bus->program->errors().toStdString();
     simulators.push_back(std::move(bus));
     return *simulators.back();
 }
 
-Analyser& WholeProgram::startAnalyser(const Simulator& bus, const QString& name) {
+Analyser& WholeProgram::startAnalyser(const Simulator& bus, const QString& name,
+                                      const QStringList& args) {
     auto a = std::make_unique<Analyser>();
     const QString folder = path(name);
     QDir().mkpath(folder);
@@ -77,8 +82,9 @@ Analyser& WholeProgram::startAnalyser(const Simulator& bus, const QString& name)
     a->appDir = folder + QLatin1Char('/');
     QProcessEnvironment env = display.environment();
     env.insert(QStringLiteral("QUENLAR_COM1"), bus.line);
+    if (!bus.line2.isEmpty()) env.insert(QStringLiteral("QUENLAR_COM2"), bus.line2);
     env.insert(QStringLiteral("QUENLAR_OPEN"), QStringLiteral("true"));  // no text editor
-    a->program = std::make_unique<Program>(program, QStringList{QStringLiteral("1")}, env, folder);
+    a->program = std::make_unique<Program>(program, args, env, folder);
     // Other analysers' windows have the same title: take this program's own.
     const qint64 pid = a->program->pid();
     waitUntil(

@@ -21,6 +21,7 @@ inline constexpr int LongWaitMs = 30000;
 struct Simulator {
     std::unique_ptr<Program> program;
     QString line;   // the pseudo-terminal's far side
+    QString line2;  // in two-wire mode, the machine's wire (the first is the controller's)
     QString txLog;  // every chunk it wrote ("F 20 01 21 ")
     QString rxLog;  // what the analyser sent, as trace-all lines
     QString stats;
@@ -49,8 +50,9 @@ class WholeProgram : public ::testing::Test {
     // Starts quenlar-sim with these options and the logs, and reads its QUENLAR_COM1 line.
     Simulator& startSimulator(const QStringList& options);
     // Starts the analyser from the folder `name` of the test's directory, on port 1 = the line
-    // of `bus`, and waits for its main window.
-    Analyser& startAnalyser(const Simulator& bus, const QString& name = QStringLiteral("quenlar"));
+    // of `bus` (port 2 its second wire), with `args`, and waits for its main window.
+    Analyser& startAnalyser(const Simulator& bus, const QString& name = QStringLiteral("quenlar"),
+                            const QStringList& args = {QStringLiteral("1")});
 
     // Keys on the analyser's main window.
     void press(const Analyser& a, const QString& keys) { display.key(a.window, keys); }
