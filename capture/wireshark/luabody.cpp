@@ -58,6 +58,7 @@ local F = {
 }
 local fields = {}
 for _, f in pairs(F) do fields[#fields + 1] = f end
+for _, f in pairs(pairing.F) do fields[#fields + 1] = f end
 quenlar.fields = fields
 
 local E = {
@@ -69,7 +70,9 @@ local E = {
   length = ProtoExpert.new("quenlar.length.expert", "Length differs from CMD1's data count",
                            expert.group.MALFORMED, expert.severity.ERROR),
 }
-quenlar.experts = { E.bad, E.dropped, E.length }
+local experts = { E.bad, E.dropped, E.length }
+for _, e in pairs(pairing.E) do experts[#experts + 1] = e end
+quenlar.experts = experts
 
 -- The analyser names a frame from an 18-byte buffer whose places past a short frame still hold
 -- bytes of earlier frames, so names are taken from such a buffer in capture order (first pass)
@@ -78,6 +81,8 @@ local carried, names
 function quenlar.init()
   carried, names = {}, {}
   for i = 0, Q.MaxLength - 1 do carried[i] = 0 end
+  fileTimes.reset()
+  pairing.reset()
 end
 
 local function groupOf(cmd1)
@@ -225,6 +230,7 @@ function quenlar.dissector(tvb, pinfo, tree)
     root:add(F.dropped, tvb(0, 1)):add_proto_expert_info(E.dropped)
     pinfo.cols.info = "Dropped byte " .. string.format("%02X", tvb(0, 1):uint())
     if not pinfo.visited then carried[0] = tvb(0, 1):uint() end
+    pairing.takeDropped(pinfo)
     return len
   end
 
@@ -265,6 +271,8 @@ function quenlar.dissector(tvb, pinfo, tree)
     if not good then info = info .. " [Bad checksum]" end
     pinfo.cols.info = info
   end
+  pairing.take(tvb, pinfo, len, group)
+  pairing.show(pinfo, root)
   return len
 end
 

@@ -202,6 +202,7 @@ QString luaTables() {
     tallies(w);
     fieldPlaces(w);
     fieldTexts(w);
+    w.raw(luaTimeTables());
     return w.text();
 }
 
@@ -209,7 +210,7 @@ QString luaDissector() {
     return QStringLiteral(
                "-- Generated at build time by quenlar-dissector from the analyser's vocabulary "
                "and name tables: edit those, not this file.\n") +
-           luaTables() + luaBody();
+           luaTables() + luaFileTimes() + luaPairing() + luaBody();
 }
 
 }  // namespace dissector
