@@ -64,6 +64,7 @@ void frameLayout(Writer& w) {
     w.constant("GroupTransport", proto::group::Transport);
     w.constant("GroupPreset", proto::group::Preset);
     w.constant("GroupSense", proto::group::Sense);
+    w.constant("GroupSenseReply", proto::group::SenseReply);
     w.constant("GroupMask", frame::cmd1(frame::group(0xFF), 0));
     w.constant("CountMask", frame::cmd1(0, frame::MaxDataCount));
     w.number("Overhead", frame::length(0));

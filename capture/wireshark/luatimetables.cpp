@@ -1,9 +1,10 @@
 // The `Q` rows of time: the limits and rule names of timing/rules.h, the groups the timing model
-// takes as commands and as replies, a character time, and the pcapng codes by which the dissector
-// finds each frame's timing option in the capture file.
+// takes as commands and as replies, a character time, time code as the analyser writes it, and
+// the pcapng codes by which the dissector finds each frame's timing option in the capture file.
 #include "capture/pcapng.h"
 #include "capture/wireshark/luadissector.h"
 #include "capture/wireshark/luatext.h"
+#include "decode/timecode.h"
 #include "link/arrival.h"
 #include "link/codes.h"
 #include "link/frame.h"
@@ -11,6 +12,7 @@
 #include "timing/frameclass.h"
 #include "timing/rules.h"
 
+#include <array>
 #include <vector>
 
 namespace dissector {
@@ -59,6 +61,19 @@ QString rules() {
            luaNumber(QStringLiteral("CharacterNs"), arrival::CharacterNs);
 }
 
+// Positions and offsets at 25 fps; the Sony time data of the replies the engine shows as the
+// position (engine/dispatch.cpp) and of the locate command.
+QString timeCode() {
+    namespace reply = proto::sensereply;
+    const timecode::Divisors& ebu = timecode::RateDivisors[timecode::Ebu25];
+    return luaNumber(QStringLiteral("TcPerHour"), ebu.perHour) +
+           luaNumber(QStringLiteral("TcPerMinute"), ebu.perMinute) +
+           luaNumber(QStringLiteral("TcPerSecond"), ebu.perSecond) +
+           luaNumber(QStringLiteral("TcTextLength"), timecode::MaxTextLength) +
+           set("TimeDataReplies", std::array{reply::Timer1, reply::Timer2, reply::Ltc, reply::Vitc,
+                                             reply::CorrectedLtc, reply::CorrectedVitc});
+}
+
 QString pcapngCodes() {
     namespace p = capture::pcapng;
     const auto number = [](const char* name, std::int64_t value) {
@@ -80,7 +95,7 @@ QString pcapngCodes() {
 }  // namespace
 
 QString luaTimeTables() {
-    return rules() + pcapngCodes();
+    return rules() + timeCode() + pcapngCodes();
 }
 
 }  // namespace dissector

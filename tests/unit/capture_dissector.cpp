@@ -1,10 +1,11 @@
 // tshark, the outside reader of every capture, opens the writer's file without a word on standard
 // error and sees its lines, times, lengths, flags and drop counts; and the Wireshark dissector
 // generated from the analyser's tables names every frame as the analyser itself names it
-// (its engine's dispatch), and flags bad checksums, dropped bytes and the breaches of the time
-// rules `quenlar-cli --decode --timing` finds. tshark is required here.
+// (its engine's dispatch) with its time codes and ends, flags bad checksums, dropped bytes and the
+// breaches of the time rules `quenlar-cli --decode --timing` finds. tshark is required here.
 #include "capture/capturewriter.h"
 #include "capture/wireshark/luadissector.h"
+#include "decode/timecode.h"
 #include "engine/LineEngine.h"
 #include "link/codes.h"
 #include "link/frame.h"
@@ -84,7 +85,7 @@ const std::vector<Packet>& capture() {
          {c(g::Reply, 9), A0, proto::tallykind::MasterPosition, 1, 0x01, 0x5F, 0x90, 0x03, 1, 0, 0},
          true},
         {Kind::Good,
-         {c(g::Reply, 10), A0, proto::tallykind::MachineStatus, 1, 3, 0x48, 0x98, 0x01, 0x5F, 0x90,
+         {c(g::Reply, 10), A0, proto::tallykind::MachineStatus, 1, 3, 0x48, 0x98, 0xFF, 0xFF, 0xFF,
           0x81, 0x01},
          true},
         {Kind::Good, {c(g::Reply, 6), A0, proto::tallykind::MachineOffset, 1, 0, 0, 0x19, 2}, true},
@@ -98,6 +99,14 @@ const std::vector<Packet>& capture() {
         {Kind::Dropped, {0x3F}, false},
     };
     return packets;
+}
+
+// By packet, Sony time data and positions and offsets as the analyser shows them.
+std::string timecodeOf(std::size_t packet) {
+    const std::map<std::size_t, std::int32_t> frames{{16, 0x015F90}, {17, 0xFFFFFF}, {18, 0x19}};
+    if (packet == 2 || packet == 7) return timecode::sonyTime(0, 0, 0, 1).toStdString();
+    if (!frames.contains(packet)) return {};
+    return timecode::frmstotxt(frames.at(packet), timecode::Ebu25).toStdString();
 }
 
 constexpr std::int64_t WallBaseUs = 1797156000000000;  // 2026-12-13 10:00:00 UTC
@@ -226,7 +235,9 @@ TEST_F(CaptureDissector, TsharkReadsTheWritersFileAndNamesEveryFrameAsTheAnalyse
         tshark(path, dir.path(), {QStringLiteral("-E"), QStringLiteral("occurrence=f")},
                {"quenlar.name", "_ws.col.Info", "quenlar.checksum.bad", "quenlar.dropped",
                 "_ws.expert.message", "frame.interface_id", "frame.time_epoch", "frame.len",
-                "frame.packet_flags", "frame.drop_count"});
+                "frame.packet_flags", "frame.drop_count", "quenlar.timecode",
+                "quenlar.tally.position.timecode", "quenlar.tally.offset.timecode",
+                "_ws.col.Source", "_ws.col.Destination"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors.toStdString(), "");
     ASSERT_EQ(run.lines.size(), static_cast<qsizetype>(capture().size()));
@@ -238,7 +249,7 @@ TEST_F(CaptureDissector, TsharkReadsTheWritersFileAndNamesEveryFrameAsTheAnalyse
         const QByteArray f = frameOf(p);
         SCOPED_TRACE(f.toHex(' ').toStdString());
         const QStringList fields = run.lines[static_cast<qsizetype>(i)].split('\t');
-        ASSERT_EQ(fields.size(), 10);
+        ASSERT_EQ(fields.size(), 15);
         // As std::string, so that a failure prints the texts.
         const std::string name = fields[0].toStdString(), info = fields[1].toStdString(),
                           bad = fields[2].toStdString(), dropped = fields[3].toStdString(),
@@ -249,6 +260,12 @@ TEST_F(CaptureDissector, TsharkReadsTheWritersFileAndNamesEveryFrameAsTheAnalyse
         EXPECT_EQ(fields[8].toStdString(), p.kind == Kind::Dropped ? "0x01000001" : "");
         EXPECT_EQ(fields[9].toStdString(),
                   lostBefore(i) != 0 ? std::to_string(lostBefore(i)) : std::string());
+        EXPECT_EQ((fields[10] + fields[11] + fields[12]).toStdString(), timecodeOf(i));
+        const bool command = p.kind != Kind::Dropped && !frame::isReply(p.bytes.front());
+        const bool reply = p.kind != Kind::Dropped && !command;
+        EXPECT_EQ(fields[13].toStdString(), command ? "Controller" : reply ? "Machine" : "");
+        const char* const machine = i == 12 ? "Machine C" : "Machine";  // the one it names
+        EXPECT_EQ(fields[14].toStdString(), command ? machine : reply ? "Controller" : "");
         switch (p.kind) {
             case Kind::Good: {
                 ASSERT_LT(goodFrames, analyser.size());
