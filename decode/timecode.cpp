@@ -4,23 +4,9 @@
 
 #include <QDateTime>
 
-#include <array>
-
 namespace timecode {
 
 namespace {
-
-struct Divisors {
-    std::int32_t perHour;
-    std::int32_t perMinute;
-    std::int32_t perSecond;
-};
-
-constexpr std::array<Divisors, 3> RateDivisors{{
-    {90000, 1500, 25},   // Ebu25
-    {108000, 1800, 30},  // Smpte30
-    {86400, 1440, 24},   // Film24
-}};
 
 // Two digits at least; each step cuts the text so that three-digit hours cannot overflow it.
 void appendField(QString& text, std::int32_t value, bool colon) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTime>
 
+#include <array>
 #include <cstdint>
 
 namespace timecode {
@@ -20,6 +21,18 @@ inline constexpr std::uint8_t Film24 = 2;
 
 // The longest time-code text; three-digit hours lose the last frame digit.
 inline constexpr int MaxTextLength = 11;
+
+// Frames in an hour, a minute and a second at each rate, indexed by the rate code.
+struct Divisors {
+    std::int32_t perHour;
+    std::int32_t perMinute;
+    std::int32_t perSecond;
+};
+inline constexpr std::array<Divisors, 3> RateDivisors{{
+    {90000, 1500, 25},   // Ebu25
+    {108000, 1800, 30},  // Smpte30
+    {86400, 1440, 24},   // Film24
+}};
 
 // HH:MM:SS:FF of a frame count at the rate of `rate` (any unknown rate gives 00:00:00:00).
 QString frmstotxt(std::int32_t frames, std::uint8_t rate);

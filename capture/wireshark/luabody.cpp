@@ -36,6 +36,7 @@ local F = {
   master = ProtoField.uint8("quenlar.tally.master", "Master", base.DEC, Q.MachineNames),
   selected = ProtoField.uint8("quenlar.tally.selected", "Selected", base.DEC, Q.MachineNames),
   position = ProtoField.uint24("quenlar.tally.position", "Position (frames)", base.DEC),
+  positiontc = ProtoField.string("quenlar.tally.position.timecode", "Position"),
   sysstatus = ProtoField.uint8("quenlar.tally.sysstatus", "System status", base.HEX,
                                Q.SystemStatusTexts),
   syserror = ProtoField.uint8("quenlar.tally.error", "System error", base.DEC,
@@ -48,6 +49,7 @@ local F = {
   syncerror = ProtoField.uint8("quenlar.tally.syncerror", "Sync error", base.HEX,
                                Q.SyncErrorTexts),
   offset = ProtoField.uint24("quenlar.tally.offset", "Offset (frames)", base.DEC),
+  offsettc = ProtoField.string("quenlar.tally.offset.timecode", "Offset"),
   subframes = ProtoField.uint8("quenlar.tally.subframes", "Sub-frames", base.DEC),
   sonyid = ProtoField.uint16("quenlar.tally.sonyid", "Sony identity", base.HEX),
   tracks = ProtoField.uint8("quenlar.tally.tracks", "Record tracks", base.HEX,
@@ -55,9 +57,11 @@ local F = {
   details = ProtoField.uint8("quenlar.tally.details", "Details", base.HEX, Q.DetailsTexts),
   mname = ProtoField.string("quenlar.tally.name", "Machine name"),
   trackbits = ProtoField.bytes("quenlar.tally.trackbits", "Track bits", base.SPACE),
+  timecode = ProtoField.string("quenlar.timecode", "Time code"),
 }
 local fields = {}
 for _, f in pairs(F) do fields[#fields + 1] = f end
+for _, f in pairs(pairing.F) do fields[#fields + 1] = f end
 quenlar.fields = fields
 
 local E = {
@@ -69,7 +73,9 @@ local E = {
   length = ProtoExpert.new("quenlar.length.expert", "Length differs from CMD1's data count",
                            expert.group.MALFORMED, expert.severity.ERROR),
 }
-quenlar.experts = { E.bad, E.dropped, E.length }
+local experts = { E.bad, E.dropped, E.length }
+for _, e in pairs(pairing.E) do experts[#experts + 1] = e end
+quenlar.experts = experts
 
 -- The analyser names a frame from an 18-byte buffer whose places past a short frame still hold
 -- bytes of earlier frames, so names are taken from such a buffer in capture order (first pass)
@@ -78,10 +84,29 @@ local carried, names
 function quenlar.init()
   carried, names = {}, {}
   for i = 0, Q.MaxLength - 1 do carried[i] = 0 end
+  fileTimes.reset()
+  pairing.reset()
 end
 
 local function groupOf(cmd1)
   return math.floor(band(cmd1, Q.GroupMask) / (Q.CountMask + 1))
+end
+
+-- Sony time data, DATA0..3 ff ss mm hh, as hours:minutes:seconds:frames in hex digits.
+local function sonyTime(dataAt)
+  local t = {}
+  for k = 3, 0, -1 do t[#t + 1] = string.format("%02X", dataAt(k)) end
+  return table.concat(t, ":")
+end
+
+-- A frame count as the analyser's panels write it (25 fps; three-digit hours lose the last
+-- digit).
+local function frameTime(frames)
+  local inHour = frames % Q.TcPerHour
+  local inMinute = inHour % Q.TcPerMinute
+  return string.format("%02d:%02d:%02d:%02d", math.floor(frames / Q.TcPerHour),
+                       math.floor(inHour / Q.TcPerMinute), math.floor(inMinute / Q.TcPerSecond),
+                       inMinute % Q.TcPerSecond):sub(1, Q.TcTextLength)
 end
 
 local function hexOf(bytes, first, count)
@@ -124,10 +149,7 @@ local function frameName(rx, len)
     local names = Q.SonyNames[group]
     name = names and names[cmd2]
     if group == Q.GroupTransport and cmd2 == Q.SonyLocate then
-      -- The target time, hours first, from DATA3 down to DATA0.
-      local t = {}
-      for k = 3, 0, -1 do t[#t + 1] = string.format("%02X", rx[Q.DataAt + k]) end
-      name = name .. " " .. table.concat(t, ":")
+      name = name .. " " .. sonyTime(function(k) return rx[Q.DataAt + k] end)
     elseif not name and group == Q.GroupTransport then
       name = hexOf(rx, 0, len)
     end
@@ -151,6 +173,46 @@ end
 local function addData(tree, field, tvb, len, k, size)
   local at = Q.DataAt + k
   if at + size <= len - 1 then return tree:add(field, tvb(at, size)) end
+end
+
+-- A 24-bit frame count with its time code beneath.
+local function addCount(tree, field, tcfield, tvb, len, k)
+  local item = addData(tree, field, tvb, len, k, 3)
+  if item then
+    local range = tvb(Q.DataAt + k, 3)
+    item:add(tcfield, range, frameTime(range:uint())):set_generated()
+  end
+end
+
+-- The target machine of an extended command to one machine, as the tally grids name it.
+local function targetOf(tvb, len, group)
+  if group ~= Q.GroupSystem or Q.DataAt + 1 >= len - 1 then return end
+  local cmd2, kind = tvb(Q.Cmd2At, 1):uint(), tvb(Q.DataAt, 1):uint()
+  if cmd2 ~= Q.Extended or kind ~= Q.ToSpecified then return end
+  local target = tvb(Q.DataAt + 1, 1):uint()
+  if target == Q.TargetGroup or target == Q.TargetAll then return end
+  return Q.MachineNames[target]
+end
+
+-- Commands go from the controller to the machines, replies and tallies back.
+local function addresses(pinfo, tvb, len, group)
+  if Q.TimingCommands[group] then
+    local target = targetOf(tvb, len, group)
+    pinfo.cols.src = "Controller"
+    pinfo.cols.dst = target and "Machine " .. target or "Machine"
+  elseif Q.TimingReplies[group] then
+    pinfo.cols.src = "Machine"
+    pinfo.cols.dst = "Controller"
+  end
+end
+
+-- Sony time data in a time-data reply or a locate command's target.
+local function addSonyTime(tree, tvb, len, group, cmd2)
+  local timeData = (group == Q.GroupSenseReply and Q.TimeDataReplies[cmd2]) or
+                   (group == Q.GroupTransport and cmd2 == Q.SonyLocate)
+  if not timeData or Q.DataAt + 3 >= len - 1 then return end
+  local text = sonyTime(function(k) return tvb(Q.DataAt + k, 1):uint() end)
+  tree:add(F.timecode, tvb(Q.DataAt, 4), text):set_generated()
 end
 
 local function extendedCommandFields(tree, tvb, len)
@@ -183,7 +245,7 @@ local function tallyFields(tree, tvb, len)
   local kind = tvb(Q.DataAt, 1):uint()
   if kind == Q.MasterPosition then
     addData(tree, F.master, tvb, len, Q.MpMaster, 1)
-    addData(tree, F.position, tvb, len, Q.MpPosition, 3)
+    addCount(tree, F.position, F.positiontc, tvb, len, Q.MpPosition)
     addData(tree, F.sysstatus, tvb, len, Q.MpStatus, 1)
     addData(tree, F.selected, tvb, len, Q.MpSelected, 1)
     addData(tree, F.syserror, tvb, len, Q.MpError, 1)
@@ -193,12 +255,12 @@ local function tallyFields(tree, tvb, len)
     addData(tree, F.state, tvb, len, Q.MsState, 1)
     addData(tree, F.status1, tvb, len, Q.MsStatus1, 1)
     addData(tree, F.status2, tvb, len, Q.MsStatus2, 1)
-    addData(tree, F.position, tvb, len, Q.MsPosition, 3)
+    addCount(tree, F.position, F.positiontc, tvb, len, Q.MsPosition)
     addData(tree, F.syncerror, tvb, len, Q.MsSyncError, 1)
     addData(tree, F.status3, tvb, len, Q.MsStatus3, 1)
   elseif kind == Q.MachineOffset then
     addData(tree, F.machine, tvb, len, Q.MoMachine, 1)
-    addData(tree, F.offset, tvb, len, Q.MoOffset, 3)
+    addCount(tree, F.offset, F.offsettc, tvb, len, Q.MoOffset)
     addData(tree, F.subframes, tvb, len, Q.MoSubFrames, 1)
   elseif kind == Q.MachineDetails then
     addData(tree, F.machine, tvb, len, Q.MdMachine, 1)
@@ -225,6 +287,7 @@ function quenlar.dissector(tvb, pinfo, tree)
     root:add(F.dropped, tvb(0, 1)):add_proto_expert_info(E.dropped)
     pinfo.cols.info = "Dropped byte " .. string.format("%02X", tvb(0, 1):uint())
     if not pinfo.visited then carried[0] = tvb(0, 1):uint() end
+    pairing.takeDropped(pinfo)
     return len
   end
 
@@ -236,6 +299,7 @@ function quenlar.dissector(tvb, pinfo, tree)
   local cmd2 = tvb(Q.Cmd2At, 1):uint()
   root:add(F.cmd2, tvb(Q.Cmd2At, 1))
   if Q.DataAt < len - 1 then root:add(F.data, tvb(Q.DataAt, len - 1 - Q.DataAt)) end
+  addSonyTime(root, tvb, len, group, cmd2)
 
   local sum = 0
   for i = 0, len - 2 do sum = (sum + tvb(i, 1):uint()) % (Q.ByteMask + 1) end
@@ -265,6 +329,9 @@ function quenlar.dissector(tvb, pinfo, tree)
     if not good then info = info .. " [Bad checksum]" end
     pinfo.cols.info = info
   end
+  addresses(pinfo, tvb, len, group)
+  pairing.take(tvb, pinfo, len, group)
+  pairing.show(pinfo, root)
   return len
 end
 

@@ -10,7 +10,13 @@ namespace dissector {
 // The tables: codes, field places and names, as the `Q` table of the Lua file.
 QString luaTables();
 
-// The dissector's code, which reads only `Q` (capture/wireshark/luabody.cpp).
+// The rows of `Q` for the time rules, time code and the capture file's timing option.
+QString luaTimeTables();
+
+// The code, which reads only `Q`: the timing option read from the capture file, the pairing and
+// time rules, and the dissector itself.
+QString luaFileTimes();
+QString luaPairing();
 QString luaBody();
 
 // The whole file: a header line, the tables, the code.

@@ -64,6 +64,7 @@ void frameLayout(Writer& w) {
     w.constant("GroupTransport", proto::group::Transport);
     w.constant("GroupPreset", proto::group::Preset);
     w.constant("GroupSense", proto::group::Sense);
+    w.constant("GroupSenseReply", proto::group::SenseReply);
     w.constant("GroupMask", frame::cmd1(frame::group(0xFF), 0));
     w.constant("CountMask", frame::cmd1(0, frame::MaxDataCount));
     w.number("Overhead", frame::length(0));
@@ -202,6 +203,7 @@ QString luaTables() {
     tallies(w);
     fieldPlaces(w);
     fieldTexts(w);
+    w.raw(luaTimeTables());
     return w.text();
 }
 
@@ -209,7 +211,7 @@ QString luaDissector() {
     return QStringLiteral(
                "-- Generated at build time by quenlar-dissector from the analyser's vocabulary "
                "and name tables: edit those, not this file.\n") +
-           luaTables() + luaBody();
+           luaTables() + luaFileTimes() + luaPairing() + luaBody();
 }
 
 }  // namespace dissector

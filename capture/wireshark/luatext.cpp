@@ -37,7 +37,7 @@ QString luaConstant(const QString& name, int code) {
     return QStringLiteral("Q.%1 = %2\n").arg(name, luaHex(code));
 }
 
-QString luaNumber(const QString& name, int value) {
+QString luaNumber(const QString& name, std::int64_t value) {
     return QStringLiteral("Q.%1 = %2\n").arg(name).arg(value);
 }
 

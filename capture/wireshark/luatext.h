@@ -22,7 +22,7 @@ QString luaHex(int code);
 QString luaConstant(const QString& name, int code);
 
 // `Q.<name> = n` for a count or a place, in decimal.
-QString luaNumber(const QString& name, int value);
+QString luaNumber(const QString& name, std::int64_t value);
 
 // `Q.<name> = { [code] = "name", ... }` from a name table.
 QString luaTable(const QString& name, std::span<const decode::CodeName> table);

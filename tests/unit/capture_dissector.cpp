@@ -1,26 +1,31 @@
 // tshark, the outside reader of every capture, opens the writer's file without a word on standard
 // error and sees its lines, times, lengths, flags and drop counts; and the Wireshark dissector
 // generated from the analyser's tables names every frame as the analyser itself names it
-// (its engine's dispatch), and flags bad checksums and dropped bytes. tshark is a required tool
-// here (scripts/deps.sh installs it): without it the test fails.
+// (its engine's dispatch) with its time codes and ends, flags bad checksums, dropped bytes and the
+// breaches of the time rules `quenlar-cli --decode --timing` finds. tshark is required here.
 #include "capture/capturewriter.h"
 #include "capture/wireshark/luadissector.h"
+#include "decode/timecode.h"
 #include "engine/LineEngine.h"
 #include "link/codes.h"
 #include "link/frame.h"
 #include "link/ring.h"
 #include "link/tallycodes.h"
 #include "tests/support/analysertest.h"
+#include "timing/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace {
@@ -80,7 +85,7 @@ const std::vector<Packet>& capture() {
          {c(g::Reply, 9), A0, proto::tallykind::MasterPosition, 1, 0x01, 0x5F, 0x90, 0x03, 1, 0, 0},
          true},
         {Kind::Good,
-         {c(g::Reply, 10), A0, proto::tallykind::MachineStatus, 1, 3, 0x48, 0x98, 0x01, 0x5F, 0x90,
+         {c(g::Reply, 10), A0, proto::tallykind::MachineStatus, 1, 3, 0x48, 0x98, 0xFF, 0xFF, 0xFF,
           0x81, 0x01},
          true},
         {Kind::Good, {c(g::Reply, 6), A0, proto::tallykind::MachineOffset, 1, 0, 0, 0x19, 2}, true},
@@ -94,6 +99,14 @@ const std::vector<Packet>& capture() {
         {Kind::Dropped, {0x3F}, false},
     };
     return packets;
+}
+
+// By packet, Sony time data and positions and offsets as the analyser shows them.
+std::string timecodeOf(std::size_t packet) {
+    const std::map<std::size_t, std::int32_t> frames{{16, 0x015F90}, {17, 0xFFFFFF}, {18, 0x19}};
+    if (packet == 2 || packet == 7) return timecode::sonyTime(0, 0, 0, 1).toStdString();
+    if (!frames.contains(packet)) return {};
+    return timecode::frmstotxt(frames.at(packet), timecode::Ebu25).toStdString();
 }
 
 constexpr std::int64_t WallBaseUs = 1797156000000000;  // 2026-12-13 10:00:00 UTC
@@ -111,14 +124,15 @@ std::uint64_t lostBefore(std::size_t i) {
     return i % 5 == 4 ? i : 0;
 }
 
+const std::array<capture::Interface, 2> Lines{
+    capture::Interface{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Recorder")},
+    capture::Interface{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("Player")}};
+
 // The capture through the program's writer. No frame's bytes came evenly spaced, so each carries
 // the timing option, which tshark must read past.
 void writeCapture(const QString& path) {
     capture::Writer writer(path);
-    writer.writeHeader(
-        std::array{capture::Interface{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Recorder")},
-                   capture::Interface{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("Player")}},
-        QStringLiteral("2.20"), QStringLiteral("Linux"));
+    writer.writeHeader(Lines, QStringLiteral("2.20"), QStringLiteral("Linux"));
     for (std::size_t i = 0; i < capture().size(); ++i) {
         const Packet& p = capture()[i];
         const QByteArray bytes = frameOf(p);
@@ -152,41 +166,37 @@ struct TsharkRun {
     QString errors;
 };
 
-// tshark on the capture with the generated dissector; one line a packet, fields split by tabs:
-// the dissector's, then the capture file's own.
-TsharkRun tshark(const QString& file, const QString& home) {
+// A program's standard output; its standard error, the line tshark started by root writes
+// taken out (anything else there is a failure).
+TsharkRun runProgram(const QString& program, const QStringList& args, const QString& home) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);  // no personal preferences or plugins
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("tshark"),
-            {QStringLiteral("-X"), QStringLiteral("lua_script:" QUENLAR_DISSECTOR_LUA),
-             QStringLiteral("-r"), file,
-             QStringLiteral("-T"), QStringLiteral("fields"),
-             QStringLiteral("-E"), QStringLiteral("occurrence=f"),
-             QStringLiteral("-e"), QStringLiteral("quenlar.name"),
-             QStringLiteral("-e"), QStringLiteral("_ws.col.Info"),
-             QStringLiteral("-e"), QStringLiteral("quenlar.checksum.bad"),
-             QStringLiteral("-e"), QStringLiteral("quenlar.dropped"),
-             QStringLiteral("-e"), QStringLiteral("_ws.expert.message"),
-             QStringLiteral("-e"), QStringLiteral("frame.interface_id"),
-             QStringLiteral("-e"), QStringLiteral("frame.time_epoch"),
-             QStringLiteral("-e"), QStringLiteral("frame.len"),
-             QStringLiteral("-e"), QStringLiteral("frame.packet_flags"),
-             QStringLiteral("-e"), QStringLiteral("frame.drop_count")});
+    p.start(program, args);
     TsharkRun run;
     if (!p.waitForFinished(-1)) {
-        run.errors = QStringLiteral("tshark did not run: ") + p.errorString();
+        run.errors = program + QStringLiteral(" did not run: ") + p.errorString();
         return run;
     }
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    // tshark started by root says so on standard error; anything else there is a failure.
     run.errors = QString::fromUtf8(p.readAllStandardError())
                      .remove(QStringLiteral(
                          "Running as user \"root\" and group \"root\". This could be dangerous."))
                      .trimmed();
     return run;
+}
+
+// tshark with the generated dissector: a line a packet, its fields split by tabs.
+TsharkRun tshark(const QString& file, const QString& home, const QStringList& options,
+                 const QStringList& fields) {
+    QStringList args{QStringLiteral("-X"), QStringLiteral("lua_script:" QUENLAR_DISSECTOR_LUA),
+                     QStringLiteral("-r"), file,
+                     QStringLiteral("-T"), QStringLiteral("fields")};
+    args << options;
+    for (const QString& field : fields) args << QStringLiteral("-e") << field;
+    return runProgram(QStringLiteral("tshark"), args, home);
 }
 
 class CaptureDissector : public AnalyserTest {
@@ -220,7 +230,14 @@ TEST_F(CaptureDissector, TsharkReadsTheWritersFileAndNamesEveryFrameAsTheAnalyse
     const QString path = dir.filePath(QStringLiteral("capture.pcapng"));
     writeCapture(path);
 
-    const TsharkRun run = tshark(path, dir.path());
+    // The dissector's fields, then the capture file's own.
+    const TsharkRun run =
+        tshark(path, dir.path(), {QStringLiteral("-E"), QStringLiteral("occurrence=f")},
+               {"quenlar.name", "_ws.col.Info", "quenlar.checksum.bad", "quenlar.dropped",
+                "_ws.expert.message", "frame.interface_id", "frame.time_epoch", "frame.len",
+                "frame.packet_flags", "frame.drop_count", "quenlar.timecode",
+                "quenlar.tally.position.timecode", "quenlar.tally.offset.timecode",
+                "_ws.col.Source", "_ws.col.Destination"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors.toStdString(), "");
     ASSERT_EQ(run.lines.size(), static_cast<qsizetype>(capture().size()));
@@ -232,7 +249,7 @@ TEST_F(CaptureDissector, TsharkReadsTheWritersFileAndNamesEveryFrameAsTheAnalyse
         const QByteArray f = frameOf(p);
         SCOPED_TRACE(f.toHex(' ').toStdString());
         const QStringList fields = run.lines[static_cast<qsizetype>(i)].split('\t');
-        ASSERT_EQ(fields.size(), 10);
+        ASSERT_EQ(fields.size(), 15);
         // As std::string, so that a failure prints the texts.
         const std::string name = fields[0].toStdString(), info = fields[1].toStdString(),
                           bad = fields[2].toStdString(), dropped = fields[3].toStdString(),
@@ -243,6 +260,12 @@ TEST_F(CaptureDissector, TsharkReadsTheWritersFileAndNamesEveryFrameAsTheAnalyse
         EXPECT_EQ(fields[8].toStdString(), p.kind == Kind::Dropped ? "0x01000001" : "");
         EXPECT_EQ(fields[9].toStdString(),
                   lostBefore(i) != 0 ? std::to_string(lostBefore(i)) : std::string());
+        EXPECT_EQ((fields[10] + fields[11] + fields[12]).toStdString(), timecodeOf(i));
+        const bool command = p.kind != Kind::Dropped && !frame::isReply(p.bytes.front());
+        const bool reply = p.kind != Kind::Dropped && !command;
+        EXPECT_EQ(fields[13].toStdString(), command ? "Controller" : reply ? "Machine" : "");
+        const char* const machine = i == 12 ? "Machine C" : "Machine";  // the one it names
+        EXPECT_EQ(fields[14].toStdString(), command ? machine : reply ? "Controller" : "");
         switch (p.kind) {
             case Kind::Good: {
                 ASSERT_LT(goodFrames, analyser.size());
@@ -269,6 +292,120 @@ TEST_F(CaptureDissector, TsharkReadsTheWritersFileAndNamesEveryFrameAsTheAnalyse
     }
 }
 
+// A packet of a capture on two lines, where line 0 keeps every time rule just and breaks it just,
+// and line 1's frames fall between its own, to be paired apart.
+struct Timed {
+    int line;
+    Bytes bytes;             // CMD1, CMD2 and data; a single byte is a dropped one
+    std::int64_t firstUs;    // its first byte, from WallBaseUs
+    std::int64_t gapUs = 0;  // one long gap, the others a character time; 0: evenly spaced
+};
+
+const std::vector<Timed>& timedCapture() {
+    const Bytes play{c(g::Transport, 0), proto::transport::Play}, ack{c(g::Reply, 0), 0x01},
+        sense{c(g::Sense, 1), proto::sense::CurrentTime, 0x01},
+        nak{c(g::Reply, 1), proto::reply::Nak, proto::nak::ChecksumError},
+        unknown{c(g::Reply, 1), proto::reply::Nak, proto::nak::UnknownCommand},
+        tally{c(g::Reply, 6), A0, proto::tallykind::MachineOffset, 3, 0, 0, 0x19, 2},
+        toMachine{c(g::System, 3), A0, proto::ext::ToSpecified, 3, proto::key::Play};
+    // Line 0: replies 9.000 and 9.001 ms after (the latter's first byte from its option); 9.999
+    // and 10.000 ms unanswered (a tally answers no Sony command); commands 9.999 and 10.000 ms
+    // after a NAK, and after one for an unknown command; gaps of 10.001 and 10.000 ms; an extended
+    // command answered by a tally; a reply past the horizon; still waiting when the line ends past
+    // it.
+    static const std::vector<Timed> packets{
+        {0, play, 10000},         {1, play, 15000},     {1, ack, 17000},          {0, ack, 19572},
+        {0, play, 30000},         {1, play, 35000},     {0, ack, 39573, 300},     {0, sense, 50000},
+        {0, tally, 52000},        {0, play, 60858},     {1, play, 62000},         {1, ack, 63000},
+        {0, play, 71430},         {0, nak, 74002},      {0, play, 84860},         {0, ack, 86432},
+        {0, play, 100000},        {0, nak, 101000},     {0, play, 111859},        {0, ack, 113000},
+        {0, play, 120000},        {0, unknown, 121000}, {0, play, 122000},        {0, ack, 123000},
+        {0, play, 130000, 10001}, {0, ack, 141000},     {0, play, 150000, 10000}, {0, ack, 161000},
+        {0, toMachine, 170000},   {0, tally, 172000},   {0, play, 200000},        {0, ack, 1200573},
+        {0, sense, 1300000},      {0, {0x3F}, 2300860}};
+    return packets;
+}
+
+void writeTimedCapture(const QString& path) {
+    capture::Writer writer(path);
+    writer.writeHeader(Lines, QStringLiteral("2.20"));
+    for (const Timed& t : timedCapture()) {
+        const Arrival first{WallBaseUs + t.firstUs, WallBaseUs + t.firstUs};
+        if (t.bytes.size() == 1) {
+            writer.writeDropped(t.line, t.bytes.front(), first, 0);
+            continue;
+        }
+        const QByteArray bytes = frame::complete(t.bytes);
+        ReceivedFrame f;
+        f.length = static_cast<int>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), f.bytes.begin());
+        f.first = first;
+        f.longestGapUs = t.gapUs != 0 ? t.gapUs : capture::even::longestGapUs(f.length);
+        f.last = first.earlierBy(-capture::even::spanUs(f.length - (t.gapUs != 0)) - t.gapUs);
+        writer.writeFrame(t.line, f, 0);
+    }
+}
+
+// A breach as "line,time of day,rule,measured ms,limit ms", as the analyser's CSV gives them.
+std::string breach(const QString& line, const QString& time, const QString& rule,
+                   const QString& measured, const QString& limit) {
+    return QStringList{line, time, rule, measured, limit}.join(',').toStdString();
+}
+
+TEST_F(CaptureDissector, TsharkFindsTheBreachesOfTheTimeRulesTheAnalyserFinds) {
+    const QString path = dir.filePath(QStringLiteral("timed.pcapng"));
+    writeTimedCapture(path);
+
+    // The analyser's: "[line: ]time,rule,command,machine,measured ms,limit ms" until the tables.
+    const TsharkRun cli =
+        runProgram(QStringLiteral(QUENLAR_BINARY_DIR "/quenlar-cli"),
+                   {QStringLiteral("--decode"), QStringLiteral("--timing"), path}, dir.path());
+    ASSERT_EQ(cli.exitCode, 0) << cli.errors.toStdString();
+    std::vector<std::string> analyser;
+    std::map<std::string, int> rules;
+    for (const QString& row : cli.lines.mid(1)) {
+        if (!row.contains(QLatin1String(": "))) break;  // a table's line name
+        const QString line = row.section(QStringLiteral(": "), 0, 0);
+        const QStringList f = row.section(QStringLiteral(": "), 1).split(',');
+        analyser.push_back(breach(line, f[0], f[1], f[f.size() - 2], f.last()));
+        ++rules[f[1].toStdString()];
+    }
+    EXPECT_EQ(rules.size(), 4u) << testing::PrintToString(analyser);
+
+    // tshark's, from the messages of the rules on each packet, on its second pass.
+    const TsharkRun run =
+        tshark(path, dir.path(),
+               {QStringLiteral("-2"), QStringLiteral("-E"), QStringLiteral("aggregator=;")},
+               {"frame.interface_id", "frame.time_epoch", "_ws.expert.message", "quenlar.reply_in",
+                "quenlar.reply_to", "quenlar.reply_time"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.lines.size(), static_cast<qsizetype>(timedCapture().size()));
+    static const QRegularExpression judged(
+        QStringLiteral("^(.+): ([0-9.]+) ms(?: \\(limit ([0-9.]+) ms\\))?$"));
+    const auto ms = [](const QString& v) {
+        return timing::msText(v.isEmpty() ? NAN : v.toDouble());
+    };
+    std::vector<std::string> dissector;
+    for (const QString& packet : run.lines) {
+        const QStringList f = packet.split('\t');
+        const QString line = Lines.at(f[0].toUInt()).name;
+        const auto us = static_cast<std::int64_t>(std::llround(f[1].toDouble() * 1e6));
+        for (const QString& message : f[2].split(';', Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch m = judged.match(message);
+            if (!m.hasMatch()) continue;
+            dissector.push_back(breach(line, timing::timeOfDay(us), m.captured(1),
+                                       ms(m.captured(2)), ms(m.captured(3))));
+        }
+    }
+    std::sort(analyser.begin(), analyser.end());
+    std::sort(dissector.begin(), dissector.end());
+    EXPECT_EQ(dissector, analyser);
+
+    // The first command and its reply, 9.000 ms after it: paired, and not late.
+    EXPECT_EQ(run.lines[0].split('\t').mid(3).join('|').toStdString(), "4||");
+    EXPECT_EQ(run.lines[3].split('\t').mid(3).join('|').toStdString(), "|1|0.009000000");
+}
+
 // A few lines as they must read, so that a broken generator is caught without tshark.
 TEST(GeneratedDissector, HoldsTheTablesAsLuaLines) {
     const QString lua = dissector::luaDissector();
@@ -283,6 +420,9 @@ TEST(GeneratedDissector, HoldsTheTablesAsLuaLines) {
         "  [0x30] = \"Locate\",\n",  // key commands fold above 0x2F
         "  [0x01] = \"Input Mon, Locked\",\n",
         "DissectorTable.get(\"wtap_encap\"):add(wtap_encaps.USER0, quenlar)\n",
+        "Q.ReplyLimitUs = 9000\n",
+        "Q.TimingReplies = {\n  [0x01] = true,\n  [0x07] = true,\n}\n",
+        "Q.PcapngEnterprise = 32473\n",
     };
     for (const char* line : lines) EXPECT_TRUE(lua.contains(QString::fromLatin1(line))) << line;
 }
