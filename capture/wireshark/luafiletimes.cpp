@@ -28,6 +28,35 @@ local function u32(s, i, big)
   return ((d * 256 + c) * 256 + b) * 256 + a
 end
 
+-- An interface's description among its options, from s[at] to s[stop - 1].
+local function description(s, at, stop, big)
+  while at + 4 <= stop do
+    local code, len = u16(s, at, big), u16(s, at + 2, big)
+    if code == Q.PcapngEndOfOptions then return "" end
+    if code == Q.PcapngIfDescription then return s:sub(at + 4, at + 3 + len) end
+    at = at + 4 + len + (4 - len % 4) % 4
+  end
+  return ""
+end
+
+local function endsWith(s, tail)
+  return #s >= #tail and s:sub(-#tail) == tail
+end
+
+-- The two wires of a pair heard through a Y-cable are two interfaces, the controller's first,
+-- each saying which in its description's end: one line. 1 the controller's wire, 2 the
+-- machine's, 0 a line heard on one wire.
+local function takeInterface(c, body)
+  local iface = c.interfaces
+  c.links[iface] = u16(body, 1, c.big)
+  local text = description(body, 9, #body - 3, c.big)
+  c.wires[iface] = endsWith(text, Q.ControllerWireSuffix) and 1 or
+                   endsWith(text, Q.MachineWireSuffix) and 2 or 0
+  c.lineOf[iface] = (c.wires[iface] == 2 and iface > 0 and c.wires[iface - 1] == 1)
+                    and iface - 1 or iface
+  c.interfaces = iface + 1
+end
+
 -- The option's span and gap among the options from s[at] to s[stop - 1].
 local function timingOption(s, at, stop, big)
   while at + 4 <= stop do
@@ -51,7 +80,8 @@ local function takePacket(c, type, body)
   local iface = type == Q.PcapngObsolete and u16(body, 1, c.big) or u32(body, 1, c.big)
   if type == Q.PcapngSimple then iface = 0 end
   if c.links[iface] ~= Q.LinkTypeNinePin then return end
-  c.iface[n] = iface
+  c.iface[n] = c.lineOf[iface]
+  c.wire[n] = c.wires[iface]
   if type == Q.PcapngSimple then
     c.size[n] = math.min(u32(body, 1, c.big), #body - 8)
     return
@@ -77,7 +107,7 @@ local function index(c)
       if u32(head, 9, false) == Q.PcapngMagic then c.big = false
       elseif u32(head, 9, true) == Q.PcapngMagic then c.big = true
       else c.damaged = true break end
-      c.links, c.interfaces = {}, 0
+      c.links, c.wires, c.lineOf, c.interfaces = {}, {}, {}, 0
     end
     local length = u32(head, 5, c.big)
     if length < Q.PcapngBlockOverhead or length % 4 ~= 0 or length > Q.PcapngMaxBlock then
@@ -88,8 +118,7 @@ local function index(c)
     if #rest < length - 12 then break end
     local body = head:sub(9) .. rest
     if type == Q.PcapngInterface then
-      c.links[c.interfaces] = u16(body, 1, c.big)
-      c.interfaces = c.interfaces + 1
+      takeInterface(c, body)
     elseif type == Q.PcapngEnhanced or type == Q.PcapngObsolete or type == Q.PcapngSimple then
       takePacket(c, type, body)
     end
@@ -117,21 +146,24 @@ local function lookThroughOpenFiles()
       if f then f:close() end
       if head and #head == 4 and u32(head, 1, false) == Q.PcapngSection then
         captures[#captures + 1] = { path = path, offset = 0, count = 0, big = false,
-                                    links = {}, interfaces = 0, iface = {}, size = {}, span = {},
-                                    gap = {} }
+                                    links = {}, wires = {}, lineOf = {}, interfaces = 0,
+                                    iface = {}, wire = {}, size = {}, span = {}, gap = {} }
       end
     end
   end
   dir:close()
 end
 
--- Packet `number`'s interface, and its span from first to last byte and longest gap in
--- microseconds; nothing when its file is not found, no span or gap when it carries no option.
+-- Packet `number`'s line (its interface, or a pair's first), its span from first to last byte and
+-- longest gap in microseconds, and its wire of a pair; nothing when its file is not found, no span
+-- or gap when it carries no option.
 function fileTimes.of(number, len)
   if not looked then lookThroughOpenFiles() end
   for _, c in ipairs(captures) do
     if number > c.count and not c.damaged then index(c) end
-    if c.size[number] == len then return c.iface[number], c.span[number], c.gap[number] end
+    if c.size[number] == len then
+      return c.iface[number], c.span[number], c.gap[number], c.wire[number]
+    end
   end
 end
 )lua");

@@ -1,5 +1,6 @@
 // The dissector's pairing of commands with replies and its time rules, as the analyser's timing
-// model judges them (timing/model.cpp), each line (interface) of the capture apart. A frame's
+// model judges them (timing/model.cpp), each line of the capture apart (an interface, or the two
+// of a pair's wires). A frame's
 // times are those of the model: its last byte is the packet's time, its first byte that less the
 // span of the timing option (or n - 1 character times). Built on the first pass in capture order
 // and kept per packet, so a command shows its reply and the rules it broke on later passes
@@ -33,6 +34,7 @@ pairing.E = {
   none = rule("quenlar.reply.none", Q.NoReplyText),
   gap = rule("quenlar.gap.long", Q.GapText),
   nak = rule("quenlar.nak.soon", Q.TooSoonAfterNakText),
+  wire = rule("quenlar.wire.wrong", Q.WrongWireText),
 }
 
 function pairing.reset()
@@ -48,7 +50,7 @@ end
 -- file holds them. The line is its interface as the capture file gives it, else as the frame's
 -- tree does (Wireshark builds one on the first pass, tshark only for a filter).
 local function arrival(pinfo, len)
-  local iface, span, gap = fileTimes.of(pinfo.number, len)
+  local iface, span, gap, wire = fileTimes.of(pinfo.number, len)
   local field = not iface and interfaceOf()
   local id = iface or field and field.value or 0
   local line = lines[id]
@@ -57,7 +59,7 @@ local function arrival(pinfo, len)
     lines[id] = line
   end
   line.seen = us(pinfo.abs_ts)
-  return line, span, gap
+  return line, span, gap, wire
 end
 
 local function unanswered(line, untilUs)
@@ -74,13 +76,15 @@ end
 -- horizon (a Sony command for a plain reply), and the next command ends the wait unanswered.
 function pairing.take(tvb, pinfo, len, group)
   if pinfo.visited then return end
-  local line, span, gap = arrival(pinfo, len)
+  local line, span, gap, wire = arrival(pinfo, len)
   if not span then
     span = math.floor((len - 1) * Q.CharacterNs / 1000)
     gap = len > 1 and math.floor(Q.CharacterNs / 1000) or 0
   end
   local f = { number = pinfo.number, line = line, first = line.seen - span, last = line.seen,
               gap = gap }
+  -- Of a pair, a command on the machine's wire or a reply on the controller's: crossed wires.
+  f.wrongWire = (wire == 2 and Q.TimingCommands[group]) or (wire == 1 and Q.TimingReplies[group])
   frames[pinfo.number] = f
   local cmd2 = len > Q.Cmd2At and tvb(Q.Cmd2At, 1):uint()
   local extended = len > Q.DataAt and cmd2 == Q.Extended
@@ -153,6 +157,7 @@ function pairing.show(pinfo, root)
   end
   local long = f.gap > Q.FrameGapLimitUs
   add(root, F.gap, nstime(f.gap), long and E.gap, Q.GapText, f.gap, Q.FrameGapLimitUs)
+  if f.wrongWire then root:add_proto_expert_info(E.wire, Q.WrongWireText) end
   if f.afterNak then
     local soon = f.afterNak < Q.AfterNakLimitUs
     add(root, F.afterNak, nstime(f.afterNak), soon and E.nak, Q.TooSoonAfterNakText,

@@ -2,6 +2,7 @@
 // takes as commands and as replies, a character time, time code as the analyser writes it, and
 // the pcapng codes by which the dissector finds each frame's timing option in the capture file.
 #include "capture/pcapng.h"
+#include "capture/record.h"
 #include "capture/wireshark/luadissector.h"
 #include "capture/wireshark/luatext.h"
 #include "decode/timecode.h"
@@ -54,6 +55,9 @@ QString rules() {
            text("NoReplyText", timing::ruleText(Rule::NoReply)) +
            text("GapText", timing::ruleText(Rule::GapInFrame)) +
            text("TooSoonAfterNakText", timing::ruleText(Rule::TooSoonAfterNak)) +
+           text("WrongWireText", timing::ruleText(Rule::WrongWire)) +
+           text("ControllerWireSuffix", capture::wireSuffix(Wire::Controller)) +
+           text("MachineWireSuffix", capture::wireSuffix(Wire::Machine)) +
            set("TimingCommands", groupsWhere(timing::isCommand)) +
            set("TimingReplies", groupsWhere(timing::isReply)) +
            luaConstant(QStringLiteral("Nak"), proto::reply::Nak) +
@@ -84,6 +88,7 @@ QString pcapngCodes() {
            number("PcapngObsolete", p::ObsoletePacket) + number("PcapngSimple", p::SimplePacket) +
            number("PcapngEnhanced", p::EnhancedPacket) + number("PcapngMagic", p::ByteOrderMagic) +
            number("PcapngEndOfOptions", p::EndOfOptions) +
+           number("PcapngIfDescription", p::IfDescription) +
            number("PcapngCustom", p::CustomBinaryCopyable) +
            number("PcapngEnterprise", p::PrivateEnterprise) +
            number("PcapngTimingLength", p::TimingPayloadLength) +

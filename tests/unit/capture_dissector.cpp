@@ -293,7 +293,8 @@ TEST_F(CaptureDissector, TsharkReadsTheWritersFileAndNamesEveryFrameAsTheAnalyse
 }
 
 // A packet of a capture on two lines, where line 0 keeps every time rule just and breaks it just,
-// and line 1's frames fall between its own, to be paired apart.
+// and the frames of line 1, a pair's two wires (interfaces 1 and 2), fall between its own, to be
+// paired apart, across the pair's wires, and once on the wrong wire.
 struct Timed {
     int line;
     Bytes bytes;             // CMD1, CMD2 and data; a single byte is a dropped one
@@ -314,21 +315,34 @@ const std::vector<Timed>& timedCapture() {
     // command answered by a tally; a reply past the horizon; still waiting when the line ends past
     // it.
     static const std::vector<Timed> packets{
-        {0, play, 10000},         {1, play, 15000},     {1, ack, 17000},          {0, ack, 19572},
-        {0, play, 30000},         {1, play, 35000},     {0, ack, 39573, 300},     {0, sense, 50000},
-        {0, tally, 52000},        {0, play, 60858},     {1, play, 62000},         {1, ack, 63000},
-        {0, play, 71430},         {0, nak, 74002},      {0, play, 84860},         {0, ack, 86432},
-        {0, play, 100000},        {0, nak, 101000},     {0, play, 111859},        {0, ack, 113000},
-        {0, play, 120000},        {0, unknown, 121000}, {0, play, 122000},        {0, ack, 123000},
-        {0, play, 130000, 10001}, {0, ack, 141000},     {0, play, 150000, 10000}, {0, ack, 161000},
-        {0, toMachine, 170000},   {0, tally, 172000},   {0, play, 200000},        {0, ack, 1200573},
-        {0, sense, 1300000},      {0, {0x3F}, 2300860}};
+        {0, play, 10000},  {1, play, 15000},         {2, ack, 17000},      {0, ack, 19572},
+        {0, play, 30000},  {1, play, 35000},         {0, ack, 39573, 300}, {0, sense, 50000},
+        {0, tally, 52000}, {0, play, 60858},         {1, play, 62000},     {2, ack, 63000},
+        {2, play, 64000},  {0, play, 71430},         {0, nak, 74002},      {0, play, 84860},
+        {0, ack, 86432},   {0, play, 100000},        {0, nak, 101000},     {0, play, 111859},
+        {0, ack, 113000},  {0, play, 120000},        {0, unknown, 121000}, {0, play, 122000},
+        {0, ack, 123000},  {0, play, 130000, 10001}, {0, ack, 141000},     {0, play, 150000, 10000},
+        {0, ack, 161000},  {0, toMachine, 170000},   {0, tally, 172000},   {0, play, 200000},
+        {0, ack, 1200573}, {0, sense, 1300000},      {0, {0x3F}, 2300860}};
     return packets;
+}
+
+const std::array<capture::Interface, 3> TimedLines{
+    capture::Interface{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Recorder")},
+    capture::Interface{QStringLiteral("/dev/ttyUSB1"),
+                       QStringLiteral("Player") + capture::wireSuffix(Wire::Controller),
+                       Wire::Controller},
+    capture::Interface{QStringLiteral("/dev/ttyUSB2"),
+                       QStringLiteral("Player") + capture::wireSuffix(Wire::Machine),
+                       Wire::Machine}};
+// The analyser's name of an interface's line: a pair's is both devices.
+QString timedLineName(unsigned interface) {
+    return interface == 0 ? TimedLines[0].name : TimedLines[1].name + '+' + TimedLines[2].name;
 }
 
 void writeTimedCapture(const QString& path) {
     capture::Writer writer(path);
-    writer.writeHeader(Lines, QStringLiteral("2.20"));
+    writer.writeHeader(TimedLines, QStringLiteral("2.20"));
     for (const Timed& t : timedCapture()) {
         const Arrival first{WallBaseUs + t.firstUs, WallBaseUs + t.firstUs};
         if (t.bytes.size() == 1) {
@@ -370,7 +384,7 @@ TEST_F(CaptureDissector, TsharkFindsTheBreachesOfTheTimeRulesTheAnalyserFinds) {
         analyser.push_back(breach(line, f[0], f[1], f[f.size() - 2], f.last()));
         ++rules[f[1].toStdString()];
     }
-    EXPECT_EQ(rules.size(), 4u) << testing::PrintToString(analyser);
+    EXPECT_EQ(rules.size(), 5u) << testing::PrintToString(analyser);
 
     // tshark's, from the messages of the rules on each packet, on its second pass.
     const TsharkRun run =
@@ -380,21 +394,24 @@ TEST_F(CaptureDissector, TsharkFindsTheBreachesOfTheTimeRulesTheAnalyserFinds) {
                 "quenlar.reply_to", "quenlar.reply_time"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     ASSERT_EQ(run.lines.size(), static_cast<qsizetype>(timedCapture().size()));
-    static const QRegularExpression judged(
-        QStringLiteral("^(.+): ([0-9.]+) ms(?: \\(limit ([0-9.]+) ms\\))?$"));
+    // A rule measured ("reply late: 9.001 ms (limit 9.000 ms)"), or told alone ("frame on the
+    // wrong wire").
+    static const QRegularExpression judged(QStringLiteral(
+        "^(.+): ([0-9.]+) ms(?: \\(limit ([0-9.]+) ms\\))?$|^(frame on the wrong wire)$"));
     const auto ms = [](const QString& v) {
         return timing::msText(v.isEmpty() ? NAN : v.toDouble());
     };
     std::vector<std::string> dissector;
     for (const QString& packet : run.lines) {
         const QStringList f = packet.split('\t');
-        const QString line = Lines.at(f[0].toUInt()).name;
+        const QString line = timedLineName(f[0].toUInt());
         const auto us = static_cast<std::int64_t>(std::llround(f[1].toDouble() * 1e6));
         for (const QString& message : f[2].split(';', Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch m = judged.match(message);
             if (!m.hasMatch()) continue;
-            dissector.push_back(breach(line, timing::timeOfDay(us), m.captured(1),
-                                       ms(m.captured(2)), ms(m.captured(3))));
+            const QString rule = m.captured(1).isEmpty() ? m.captured(4) : m.captured(1);
+            dissector.push_back(
+                breach(line, timing::timeOfDay(us), rule, ms(m.captured(2)), ms(m.captured(3))));
         }
     }
     std::sort(analyser.begin(), analyser.end());
