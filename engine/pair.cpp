@@ -45,12 +45,17 @@ bool LineEngine::paired() const {
     return serial2 != nullptr && (serial2->Open() || NoPort);
 }
 
-// How far a wire's frames are known: up to its oldest byte not read yet, and no closer to now
-// than a piece can reach back.
+// How far a wire's frames are known: up to its oldest byte the handler has not read, and no closer
+// to now than a piece can reach back; while its device holds bytes not read off it yet (the
+// reading thread held up), only up to the last read.
 Arrival LineEngine::wireSeenUpTo(const TComPort& port) const {
     Arrival upTo = arrival::now().earlierBy(SettleUs);
-    if (const auto oldest = port.OldestUnread(); oldest && oldest->monoUs < upTo.monoUs)
-        upTo = *oldest;
+    const auto earlier = [&upTo](const std::optional<Arrival>& a) {
+        if (a && a->monoUs < upTo.monoUs) upTo = *a;
+    };
+    earlier(port.OldestUnread());
+    // A device that holds bytes before its first read knows nothing of the line yet.
+    if (port.BytesInDevice()) earlier(port.LastRead().value_or(Arrival{}));
     return upTo;
 }
 

@@ -60,6 +60,9 @@ class SerialDevice {
     // When the bytes of the last readAvailable came: the moment it returned, on both clocks. A
     // scripted line may say when its pieces came instead.
     virtual Arrival lastReadTime() { return arrival::now(); }
+    // Bytes the device has received and still holds, not read yet; 0 where it cannot tell. From
+    // any thread.
+    virtual std::size_t waitingInDevice() { return 0; }
     // Hands all of `bytes` to the device and returns once it has taken them (or cancel()).
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
     virtual void discardInput() = 0;

@@ -203,6 +203,12 @@ std::size_t TermiosDevice::readAvailable(std::span<std::uint8_t> into) {
     }
 }
 
+std::size_t TermiosDevice::waitingInDevice() {
+    int n = 0;
+    if (fd_ < 0 || ::ioctl(fd_, TIOCINQ, &n) != 0 || n < 0) return 0;
+    return static_cast<std::size_t>(n);
+}
+
 void TermiosDevice::write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());

@@ -27,6 +27,7 @@ class TermiosDevice : public SerialDevice {
     void wake() override;
     void cancel() override;
     std::size_t readAvailable(std::span<std::uint8_t> into) override;
+    std::size_t waitingInDevice() override;
     void write(std::span<const std::uint8_t> bytes) override;
     void discardInput() override;
     unsigned takeLineErrors() override;

@@ -234,6 +234,15 @@ std::optional<Arrival> TComPort::OldestUnread() const {
     return d->rx.peekStamped(offset).at;
 }
 
+std::optional<Arrival> TComPort::LastRead() const {
+    const std::lock_guard lock(d->rxMutex);
+    return d->lastRead;
+}
+
+bool TComPort::BytesInDevice() const {
+    return d->open && d->dev && d->dev->waitingInDevice() > 0;
+}
+
 std::uint64_t TComPort::BytesLost() const {
     const std::lock_guard lock(d->statusMutex);
     return d->bytesLost;

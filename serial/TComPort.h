@@ -104,6 +104,11 @@ class TComPort : public QObject {
     // When the oldest byte the handler has not read yet came; none when every byte taken from
     // the device has been read, or the port is closed.
     std::optional<Arrival> OldestUnread() const;
+    // When the reading thread last read bytes off the device, and whether the device holds bytes
+    // it has not read yet (it is held up): bytes still to come are dated no earlier than the
+    // former, and while the latter, nothing later than it is known of the line.
+    std::optional<Arrival> LastRead() const;
+    bool BytesInDevice() const;
     void DiscardInput();
     void WriteBytes(const QByteArray& bytes);
     bool DsrOn();

@@ -48,9 +48,10 @@ struct TComPort::Impl {
     // ---- Receive lock ------------------------------------------------------------------------
     mutable std::mutex rxMutex;
     ReceiveBuffer rx;
-    std::uint64_t received = 0;   // bytes taken into rx since the open
-    std::uint64_t announced = 0;  // `received` when the last data event was raised
-    std::uint64_t handled = 0;    // `announced` of the last data event whose handler returned
+    std::uint64_t received = 0;       // bytes taken into rx since the open
+    std::optional<Arrival> lastRead;  // when the reading thread last read bytes
+    std::uint64_t announced = 0;      // `received` when the last data event was raised
+    std::uint64_t handled = 0;        // `announced` of the last data event whose handler returned
 
     // ---- Transmit lock -----------------------------------------------------------------------
     std::mutex txMutex;

@@ -197,6 +197,7 @@ std::size_t TComPort::Impl::takeBytes() {
             const std::lock_guard lock(rxMutex);
             rx.append(std::span(chunk).first(n), readAt);
             received += n;
+            lastRead = readAt;
         }
         took += n;
         // A short read took all there was: the next bytes are the next wait's, which saves a read

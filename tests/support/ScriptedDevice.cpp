@@ -217,6 +217,8 @@ class ScriptedDevice : public SerialDevice {
         return line_->lastRead.value_or(arrival::now());
     }
 
+    std::size_t waitingInDevice() override { return line_->pendingInput(); }
+
     void write(std::span<const std::uint8_t> bytes) override {
         {
             std::unique_lock lock(line_->m);
