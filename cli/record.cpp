@@ -1,7 +1,7 @@
 // Ports recorded into one capture without a window: an engine for each port, each keeping only
 // what its capture needs (the receive ring cuts the frames; nothing is decoded or kept), all
-// writing into one recorder, one interface a port. Into a file (or a ring of files), or into
-// standard output as a stream that another program reads as it comes.
+// writing into one recorder, one interface a port. Into a file (or a ring of files), or into a
+// stream that another program reads as it comes: standard output, or Wireshark's fifo.
 #include "cli/record.h"
 
 #include "app/startup.h"
@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <poll.h>
 #include <unistd.h>
 #include <memory>
 #include <vector>
@@ -73,10 +74,21 @@ std::unique_ptr<engine::LineEngine> openLine(const QStringList& ports, bool pari
     return line;
 }
 
+// True when nobody reads the other end of the pipe, fifo or socket `fd` any more.
+bool writeEndClosed(int fd) {
+    pollfd end{fd, POLLOUT, 0};
+    return ::poll(&end, 1, 0) == 1 && (end.revents & (POLLERR | POLLHUP)) != 0;
+}
+
 }  // namespace
 
 int record(const commandline::Options& options) {
-    const bool toStream = options.file == QLatin1String("-");
+    if (options.file == QLatin1String("-")) return record(options, Stream{});
+    return record(options, std::nullopt);
+}
+
+int record(const commandline::Options& options, const std::optional<Stream>& stream) {
+    const bool toStream = stream.has_value();
     std::vector<std::unique_ptr<engine::LineEngine>> lines;
     std::vector<capture::Interface> interfaces;
     std::vector<int> firstInterface;  // of each line
@@ -97,7 +109,7 @@ int record(const commandline::Options& options) {
     QFile out;
     std::unique_ptr<engine::Recorder> recorder;
     if (toStream) {
-        out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
+        out.open(stream->fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
                  QFileDevice::DontCloseHandle);
         recorder = std::make_unique<engine::Recorder>(out, interfaces);
     } else {
@@ -138,12 +150,17 @@ int record(const commandline::Options& options) {
         if (line->serial2 != nullptr) lost.push_back(0);
     }
     const QString path = recorder->path();
-    if (recorder->isOpen() && !edge::atEdge([&] { recorder->close(lost); })) status = 2;
+    // A stream whose reader went away before the stop (Wireshark closes its fifo, then stops the
+    // capture) takes no closing blocks: it ended as an interruption would.
+    const bool readerGone = toStream && writeEndClosed(stream->fd);
+    if (recorder->isOpen() && !readerGone && !edge::atEdge([&] { recorder->close(lost); }))
+        status = 2;
 
     QString kept = QStringLiteral("%1 frames, %2 dropped bytes, ")
                        .arg(recorder->frames())
                        .arg(recorder->droppedBytes());
     if (toStream) {
+        if (!stream->summary) return status;
         kept += QStringLiteral("%1 bytes to standard output").arg(recorder->bytesKept());
     } else {
         kept += QStringLiteral("%1 bytes in %2").arg(QFileInfo(path).size()).arg(path);
