@@ -107,10 +107,14 @@ Options parse(const QStringList& all) {
     return o;
 }
 
-Options parse(int argc, char** argv) {
+QStringList arguments(int argc, char** argv) {
     QStringList parameters;
     for (int i = 1; i < argc; ++i) parameters << QString::fromLocal8Bit(argv[i]);
-    return parse(parameters);
+    return parameters;
+}
+
+Options parse(int argc, char** argv) {
+    return parse(arguments(argc, argv));
 }
 
 std::optional<int> answered(const Options& options) {

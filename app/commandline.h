@@ -40,6 +40,8 @@ QStringList withoutRing(const QStringList& args);
 // The --help text.
 QString helpText();
 
+// The program's parameters, argv[1] on.
+QStringList arguments(int argc, char** argv);
 // `args` as the program's parameters (argv[1] on), parsed.
 Options parse(int argc, char** argv);
 // What a command line of help or of a mistake gets at once: the help on standard output (0), the
