@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the two Debian packages in build-package, quenlar-cli (the analysis without a window)
 # and quenlar (the window, which depends on it); checks what each holds (desktop entry, AppStream
-# metadata, icon, manual pages, the dissector, copyright and changelog, dependencies: none of the
-# GUI's for quenlar-cli) and what lintian says of each; installs them with their Depends alone in
-# a clean Debian root (scripts/cleanroot.sh: quenlar-cli first, alone), then with apt-get here,
-# records and decodes the simulated bus with the installed programs, runs the installed analyser
+# metadata, icon, manual pages, the dissector and the extcap link, copyright and changelog,
+# dependencies: none of the GUI's for quenlar-cli) and what lintian says of each; installs them
+# with their Depends alone in a clean Debian root (scripts/cleanroot.sh: quenlar-cli first,
+# alone), then with apt-get here, records and decodes the simulated bus with the installed
+# programs, captures it with tshark through the installed extcap link, runs the installed analyser
 # as a normal user on it under Xvfb with the trace-all on, checks the unit that records a port
 # unattended (systemd-analyze verify, its hardening) and runs its command as the unit would, and
 # purges both packages again. Stops at the first failure with a non-zero exit; whatever it
@@ -125,10 +126,11 @@ for f in /usr/bin/quenlar /usr/bin/quenlar-sim /usr/share/quenlar/extend.txt \
   /usr/share/lintian/overrides/quenlar; do
   grep -qx "$f" "$work/files" || fail "quenlar lacks $f"
 done
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for f in /usr/bin/quenlar-cli /usr/share/man/man1/quenlar-cli.1.gz \
   /usr/lib/systemd/system/quenlar-capture@.service \
   /usr/share/doc/quenlar-cli/copyright /usr/share/doc/quenlar-cli/changelog.gz \
-  "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wireshark/plugins/quenlar.lua"; do
+  "/usr/lib/$multiarch/wireshark/plugins/quenlar.lua" "/usr/lib/$multiarch/wireshark/extcap/quenlar"; do
   grep -qx "$f" "$work/cli-files" || fail "quenlar-cli lacks $f"
 done
 # No file in both (dpkg would refuse the second); folders may be shared.
@@ -145,6 +147,9 @@ done
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -x "$cli_deb" "$root"
+# Wireshark's extcap program is quenlar-cli itself, by a link that holds wherever the root is.
+[ "$(readlink "$root/usr/lib/$multiarch/wireshark/extcap/quenlar")" = ../../../../bin/quenlar-cli ] ||
+  fail "the extcap link does not lead to ../../../../bin/quenlar-cli"
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 # The entry starts a program and shows an icon that the package itself brings.
@@ -261,6 +266,13 @@ status=0
   "$home/bus.pcapng" 1 >"$work/capture.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "quenlar --capture exited with $status: $(cat "$work/capture.out")"
 grep -qE '^[1-9][0-9]* frames' "$work/capture.out" || fail "quenlar --capture: $(cat "$work/capture.out")"
+# tshark finds the installed extcap link: the simulated port is an interface it captures.
+listed=$("${as_user[@]}" "$port" tshark -D 2>&1) || true
+grep -q "quenlar-com1 (Sony 9-pin COM1: " <<<"$listed" || fail "tshark -D lists no quenlar-com1: $listed"
+"${as_user[@]}" "$port" tshark -i quenlar-com1 -a duration:2 -w "$home/shark.pcapng" >"$work/shark.out" 2>&1 ||
+  fail "tshark on quenlar-com1: $(cat "$work/shark.out")"
+[ "$("${as_user[@]}" tshark -r "$home/shark.pcapng" 2>/dev/null | wc -l)" -ge 5 ] ||
+  fail "tshark captured too little on quenlar-com1: $(cat "$work/shark.out")"
 stop_children
 status=0
 "${as_user[@]}" /usr/bin/quenlar --decode "$home/bus.pcapng" >"$work/decode.out" 2>&1 || status=$?
