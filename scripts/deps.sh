@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev fonts-dejavu-core
           help2man dpkg-dev file desktop-file-utils appstream man-db passwd util-linux tshark
-          debootstrap lintian systemd)
+          openssh-server debootstrap lintian systemd)
 missing=()
 for p in "${packages[@]}"; do
   grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" || missing+=("$p")
